@@ -1,0 +1,38 @@
+#ifndef VELDRIX_HOST_DIR_SEARCH_H_
+#define VELDRIX_HOST_DIR_SEARCH_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host {
+
+/// One entry that the DOS directory search delivers.
+struct FoundFile {
+  std::string name;       // as it stands on disk, letter case kept
+  std::uint64_t size = 0;
+  LocalDateTime modified;  // last write, local time
+  bool is_directory = false;
+};
+
+/// True when name matches the DOS pattern: name and extension (split at the
+/// last ".") are matched part by part, "?" matches one character or the end
+/// of the part, "*" the rest of the part; letter case is ignored. So "*.*"
+/// matches every name, with or without a ".".
+bool DosPatternMatch(const std::string& pattern, const std::string& name);
+
+/// The DOS directory search for a DOS-form path whose last component is a
+/// pattern (for example "C:\FILES\*.*" or "FILES.BBS"). Finds regular files,
+/// and directories too when with_directories is set; never hidden entries
+/// (names beginning with "."), system entries (devices, sockets, fifos) or
+/// names that a DOS directory could not hold (see IsPlainFileName). Results
+/// are ordered by upper-cased name, then by name, in byte order. An empty
+/// result when nothing matches or the directory cannot be read.
+std::vector<FoundFile> FindFiles(Host& host, const std::string& dos_pattern,
+                                 bool with_directories = false);
+
+}  // namespace host
+
+#endif  // VELDRIX_HOST_DIR_SEARCH_H_

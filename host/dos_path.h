@@ -1,0 +1,21 @@
+#ifndef VELDRIX_HOST_DOS_PATH_H_
+#define VELDRIX_HOST_DOS_PATH_H_
+
+#include <string>
+
+namespace host {
+
+struct Host;
+
+/// Maps a DOS-form name onto a host path: "\" and "/" separate directories;
+/// "X:\PATH" starts at $VELDRIX_DRIVE_X (else "/"); "X:" and "X:NAME" are the
+/// current directory; "\PATH" starts at "/"; anything else is relative to the
+/// current directory. Each component that exists is looked up ignoring ASCII
+/// letter case: the exact name first, else the first match in byte order.
+/// Components that do not exist are kept as written. The empty name maps to
+/// the empty path.
+std::string HostPath(Host& host, const std::string& dos_name);
+
+}  // namespace host
+
+#endif  // VELDRIX_HOST_DOS_PATH_H_

@@ -1,0 +1,41 @@
+#include "lists/output_lists.h"
+
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/text_file.h"
+
+ListKind KindOfListId(ListId id) {
+  switch (id) {
+    case ListId::FileList: return ListKind::kFileList;
+    case ListId::Avail: return ListKind::kAvail;
+    case ListId::KnownAvail: return ListKind::kKnownAvail;
+    case ListId::ProtAvail: return ListKind::kProtAvail;
+    case ListId::FdFileList: return ListKind::kFdFileList;
+    case ListId::FdSecureFileList: return ListKind::kFdSecureFileList;
+  }
+  return ListKind::kFileList;
+}
+
+host::FileHandle ListFile(const OutputLists& lists, ListKind kind) {
+  const OutputList& list = lists[kind];
+  if (list.open) return list.file;
+  if (list.owner >= 0) {
+    const OutputList& owner = lists.lists[static_cast<std::size_t>(list.owner)];
+    if (owner.open) return owner.file;
+  }
+  return -1;
+}
+
+void AppendListLine(RunState& run, OutputLists& lists, ListKind kind,
+                    const std::string& text) {
+  host::FileHandle file = ListFile(lists, kind);
+  if (file < 0) return;
+  if (!run.host.Write(file, host::TextLine(text))) {
+    const OutputList& list = lists[kind];
+    const std::string& name =
+        list.open || list.owner < 0
+            ? list.name
+            : lists.lists[static_cast<std::size_t>(list.owner)].name;
+    FatalError(run.console, exit_code::kOutputList, "Couldn't write to " + name);
+  }
+}

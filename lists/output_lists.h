@@ -1,0 +1,97 @@
+#ifndef VELDRIX_LISTS_OUTPUT_LISTS_H_
+#define VELDRIX_LISTS_OUTPUT_LISTS_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "host/host.h"
+
+struct RunState;
+
+/// The thirteen output lists, in the order in which they are created.
+enum class ListKind {
+  kFileList,
+  kOkFile,
+  kKnownReqList,
+  kProtReqList,
+  kAvail,
+  kKnownAvail,
+  kProtAvail,
+  kFdList,
+  kFdAlias,
+  kFdSecList,
+  kFdSecAlias,
+  kFdFileList,
+  kFdSecureFileList,
+};
+constexpr int kListKindCount = 13;
+
+/// One output list: its file name and, when it was created, its open file.
+/// A list whose name equals that of a list created before it has no file of
+/// its own; owner then names the list whose file it shares.
+struct OutputList {
+  std::string name;
+  host::FileHandle file = -1;
+  bool open = false;
+  int owner = -1;  // index of the list whose file this one shares, or -1
+};
+
+struct OutputLists {
+  std::array<OutputList, kListKindCount> lists;
+  OutputList& operator[](ListKind kind) {
+    return lists[static_cast<std::size_t>(kind)];
+  }
+  const OutputList& operator[](ListKind kind) const {
+    return lists[static_cast<std::size_t>(kind)];
+  }
+};
+
+/// The six template-expanded file lists, numbered 1 to 6 in the order in which
+/// every line is offered to them.
+enum class ListId {
+  FileList = 1,
+  Avail = 2,
+  KnownAvail = 3,
+  ProtAvail = 4,
+  FdFileList = 5,
+  FdSecureFileList = 6,
+};
+
+/// The output list that a ListId writes to.
+ListKind KindOfListId(ListId id);
+
+/// Counts of one file list: run totals and the current area's values. 64-bit,
+/// since today's areas hold more bytes than a 32-bit counter can.
+struct ListCounter {
+  std::int64_t totalFiles = 0;
+  std::int64_t areaFiles = 0;
+  std::int64_t totalNew = 0;
+  std::int64_t areaNew = 0;
+  std::int64_t totalOffline = 0;
+  std::int64_t areaOffline = 0;
+  std::int64_t totalBytes = 0;
+  std::int64_t areaBytes = 0;
+};
+
+/// Counters by ListId; index 0 is unused.
+struct ListCounters {
+  std::array<ListCounter, 7> by_id;
+  ListCounter& operator[](ListId id) {
+    return by_id[static_cast<std::size_t>(id)];
+  }
+  const ListCounter& operator[](ListId id) const {
+    return by_id[static_cast<std::size_t>(id)];
+  }
+};
+
+/// The file that lines for this list go to: its own, the one it shares, or
+/// none (-1) when the list was not created.
+host::FileHandle ListFile(const OutputLists& lists, ListKind kind);
+
+/// Appends text and CR LF to the list's file. A list without a file takes
+/// nothing. A failed write ends the run: "Couldn't write to " + name, exit 5.
+void AppendListLine(RunState& run, OutputLists& lists, ListKind kind,
+                    const std::string& text);
+
+#endif  // VELDRIX_LISTS_OUTPUT_LISTS_H_

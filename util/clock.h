@@ -1,0 +1,17 @@
+#ifndef VELDRIX_UTIL_CLOCK_H_
+#define VELDRIX_UTIL_CLOCK_H_
+
+#include <string>
+
+namespace host {
+struct Host;
+}
+
+/// The current time of day as "hh:mm:ss".
+std::string CurrentTimeText(host::Host& host);
+
+/// The time from start to end ("hh:mm:ss" both) as "hh:mm:ss"; an end earlier
+/// than the start (a run over midnight) adds 24 hours.
+std::string TimeDiff(const std::string& start, const std::string& end);
+
+#endif  // VELDRIX_UTIL_CLOCK_H_
