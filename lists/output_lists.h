@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/settings.h"
 #include "host/host.h"
 
 struct RunState;
@@ -83,6 +84,14 @@ struct ListCounters {
   const ListCounter& operator[](ListId id) const {
     return by_id[static_cast<std::size_t>(id)];
   }
+};
+
+/// What the run driver owns for the whole list compilation: the open lists,
+/// their counters and the settings of the area being processed.
+struct ListRun {
+  OutputLists lists;
+  ListCounters counters;
+  SettingsBlock AreaSettings;
 };
 
 /// The file that lines for this list go to: its own, the one it shares, or
