@@ -1,0 +1,62 @@
+#include "frame/command_line.h"
+
+#include <optional>
+#include <string>
+
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/host.h"
+#include "util/file_helpers.h"
+
+namespace {
+
+constexpr char kConfigName[] = "VELDRIX.CFG";
+
+}  // namespace
+
+bool IsDosVersionSufficient(int major, int minor) {
+  return major * 100 + minor >= 310;
+}
+
+void CheckDosVersion(RunState& run) {
+  // Linux has no DOS version; it stands in for a DOS new enough.
+  constexpr int kHostMajor = 6;
+  constexpr int kHostMinor = 22;
+  if (!IsDosVersionSufficient(kHostMajor, kHostMinor)) {
+    FatalError(run.console, exit_code::kDosVersion,
+               "Wrong DOS version. DOS 3.10 or above needed");
+  }
+}
+
+void FindConfigFile(RunState& run, int argc, const char* const* argv) {
+  if (argc == 0) {
+    run.ConfigFileName = kConfigName;
+    if (!FileExists(run.host, kConfigName)) {
+      for (const char* variable : {"VELDRIX", "BINKLEY", "FD"}) {
+        std::optional<std::string> value = run.host.GetEnv(variable);
+        if (value && !value->empty()) {
+          run.ConfigFileName = AddBackslash(*value) + kConfigName;
+          break;
+        }
+      }
+    }
+  } else if (argc == 1) {
+    std::string argument = argv[0];
+    if (argument == "?" || argument == "/?") ShowUsage(run);
+    run.ConfigFileName = argument;
+  } else {
+    FatalError(run.console, exit_code::kCommandLine, "Too many parameters");
+  }
+  if (!FileExists(run.host, run.ConfigFileName)) {
+    EndRun(run.console, exit_code::kCommandLine,
+           "Couldn't find " + run.ConfigFileName);
+  }
+}
+
+void ShowUsage(RunState& run) {
+  run.console.StatusLine("Usage:  VELDRIX [ZANTU.CFG]");
+  run.console.WriteLine("");
+  run.console.WriteLine("See doc for more information.");
+  run.console.WriteLine("");
+  throw RunExit{exit_code::kUsage};
+}
