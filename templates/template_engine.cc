@@ -1,0 +1,136 @@
+#include "templates/template_engine.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "config/settings.h"
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/host.h"
+#include "util/clock.h"
+#include "util/country.h"
+#include "util/file_helpers.h"
+#include "util/strings.h"
+
+namespace {
+
+constexpr std::size_t kPlaceholderLength = 5;
+
+// Letters and alignments are upper-cased for ASCII only: a national letter in
+// a template is never taken for a placeholder letter.
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a counter placeholder, or nullptr when the letter is not one.
+const std::int64_t* CounterOf(char letter, LineScope scope,
+                              const ListCounter& counter) {
+  bool area = scope == LineScope::Area;
+  switch (letter) {
+    case 'B': return area ? &counter.areaBytes : &counter.totalBytes;
+    case 'F': return area ? &counter.areaFiles : &counter.totalFiles;
+    case 'N': return area ? &counter.areaNew : &counter.totalNew;
+    case 'O': return area ? &counter.areaOffline : &counter.totalOffline;
+    default: return nullptr;
+  }
+}
+
+// Fills value and returns true when the letter names a value that applies to
+// this line. The clock is read here, once per placeholder.
+bool PlaceholderValue(RunState& run, char letter, LineScope scope,
+                      LinePart part, const SettingsBlock& settings,
+                      const ListCounter& counter, std::string* value) {
+  switch (letter) {
+    case 'A':
+      if (scope != LineScope::Area) return false;
+      *value = settings.AREANAME;
+      return true;
+    case 'I':
+      if (scope != LineScope::Area) return false;
+      *value = RemoveBackslash(settings.AREADIR);
+      return true;
+    case 'B':
+    case 'F':
+    case 'N':
+    case 'O':
+      if (part != LinePart::Footer) return false;
+      *value = NumberText(*CounterOf(letter, scope, counter));
+      return true;
+    case 'D': {
+      host::LocalDateTime now = run.host.Now();
+      *value = FormatDateText(run.country, now.year, now.month, now.day);
+      return true;
+    }
+    case 'T':
+      *value = FormatClockText(run.country, CurrentTimeText(run.host));
+      return true;
+    case 'M':
+      *value = NumberText(settings.NEWFILESDAYS);
+      return true;
+    case 'Y':
+      *value = settings.SYSOPNAME;
+      return true;
+    case 'Z':
+      *value = settings.SYSTEMNAME;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string FormatField(const std::string& line, int position, char alignment,
+                        int width, const std::string& value) {
+  if (position < 1 || static_cast<std::size_t>(position) > line.size()) {
+    return line;
+  }
+  if (width == 0) width = static_cast<int>(value.size());
+  std::string field;
+  switch (alignment) {
+    case 'L': field = PadRight(value, width); break;
+    case 'C': field = PadCentre(value, width); break;
+    case 'R': field = PadLeft(value, width); break;
+    default: return line;
+  }
+  std::size_t start = static_cast<std::size_t>(position) - 1;
+  std::string result = line.substr(0, start) + field;
+  if (start + kPlaceholderLength < line.size()) {
+    result += line.substr(start + kPlaceholderLength);
+  }
+  return CutShort(std::move(result));
+}
+
+std::string ExpandTemplate(RunState& run, const std::string& line,
+                           LineScope scope, LinePart part, ListId id,
+                           const SettingsBlock& settings,
+                           const ListCounter& counter) {
+  const char tc = settings.TEMPLATECHAR;
+  std::string text = CutShort(line);
+  std::size_t scan = 0;  // index where the next search begins
+  for (;;) {
+    std::size_t p = text.find(tc, scan);
+    if (p == std::string::npos) return text;
+    // Every occurrence needs the two digits, whatever its letter.
+    if (p + 4 >= text.size() || !IsDigit(text[p + 3]) ||
+        !IsDigit(text[p + 4])) {
+      FatalError(run.console, exit_code::kTemplate,
+                 text.substr(p, kPlaceholderLength) +
+                     " is not a valid template");
+    }
+    char letter = AsciiUpper(text[p + 1]);
+    char alignment = AsciiUpper(text[p + 2]);
+    int width = (text[p + 3] - '0') * 10 + (text[p + 4] - '0');
+    std::string value;
+    if (PlaceholderValue(run, letter, scope, part, settings, counter, &value)) {
+      text = FormatField(text, static_cast<int>(p) + 1, alignment, width,
+                         value);
+    }
+    // One character on from the placeholder's start, replaced or not: a value
+    // holding the template character is scanned again from its second
+    // character. The scan position grows every round, so the loop ends.
+    scan = p + 1;
+  }
+}
