@@ -40,6 +40,8 @@ enum class OpenMode {
   kAppend,    // create the file or write at its end
   kPrivate,   // create or empty with permission 0600, refusing a symbolic
               // link at the path (work files in a shared temporary directory)
+  kCreateNew,  // create a new file; fails when anything, even a symbolic
+               // link, is at the path (a probe that must not touch a file)
 };
 
 /// An open output file; negative means none.

@@ -1,0 +1,371 @@
+#include "host/memory_host.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace host {
+
+struct MemoryHost::Node {
+  EntryType type = EntryType::kFile;
+  bool is_link = false;
+  std::string link_target;  // absolute, normalised
+  std::string contents;
+  LocalDateTime modified;
+  bool writable = true;
+  bool in_tree = true;  // false once removed while still open
+  std::map<std::string, std::shared_ptr<Node>> children;
+};
+
+namespace {
+
+// Chains of symbolic links longer than this fail, as ELOOP does.
+constexpr int kMaxLinkDepth = 40;
+
+std::vector<std::string> Components(const std::string& abs_path) {
+  std::vector<std::string> parts;
+  std::size_t pos = 0;
+  while (pos <= abs_path.size()) {
+    std::size_t slash = abs_path.find('/', pos);
+    if (slash == std::string::npos) slash = abs_path.size();
+    if (slash > pos) parts.push_back(abs_path.substr(pos, slash - pos));
+    pos = slash + 1;
+  }
+  return parts;
+}
+
+std::string Parent(const std::string& abs_path) {
+  std::size_t slash = abs_path.rfind('/');
+  return slash == 0 ? "/" : abs_path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& abs_path) {
+  return abs_path.substr(abs_path.rfind('/') + 1);
+}
+
+}  // namespace
+
+MemoryHost::MemoryHost() : root_(std::make_shared<Node>()) {
+  root_->type = EntryType::kDirectory;
+  now_ = LocalDateTime{1995, 6, 15, 12, 0, 0};
+  AddDirectory(cwd_);
+}
+
+MemoryHost::~MemoryHost() = default;
+
+std::string MemoryHost::Absolute(const std::string& path) const {
+  if (path.empty()) return "";
+  std::string full = path[0] == '/' ? path : cwd_ + "/" + path;
+  std::vector<std::string> kept;
+  for (std::string& part : Components(full)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(std::move(part));
+  }
+  std::string out;
+  for (const std::string& part : kept) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+MemoryHost::Node* MemoryHost::Find(const std::string& path,
+                                   bool follow_last) const {
+  std::string abs = Absolute(path);
+  if (abs.empty()) return nullptr;
+  return Find(abs, follow_last, 0);
+}
+
+MemoryHost::Node* MemoryHost::Find(const std::string& abs_path,
+                                   bool follow_last, int depth) const {
+  if (depth > kMaxLinkDepth) return nullptr;
+  std::vector<std::string> parts = Components(abs_path);
+  Node* node = root_.get();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (node->type != EntryType::kDirectory) return nullptr;
+    auto it = node->children.find(parts[i]);
+    if (it == node->children.end()) return nullptr;
+    node = it->second.get();
+    if (node->is_link && (i + 1 < parts.size() || follow_last)) {
+      node = Find(node->link_target, true, depth + 1);
+      if (!node) return nullptr;
+    }
+  }
+  return node;
+}
+
+MemoryHost::Node* MemoryHost::MakeDirectories(const std::string& abs_path) {
+  Node* node = root_.get();
+  std::string so_far;
+  for (const std::string& part : Components(abs_path)) {
+    so_far += "/" + part;
+    if (node->type != EntryType::kDirectory) {
+      throw std::invalid_argument("MemoryHost: not a directory above " +
+                                  so_far);
+    }
+    auto it = node->children.find(part);
+    if (it == node->children.end()) {
+      auto dir = std::make_shared<Node>();
+      dir->type = EntryType::kDirectory;
+      dir->modified = now_;
+      it = node->children.emplace(part, std::move(dir)).first;
+    }
+    node = it->second.get();
+    if (node->is_link) node = Find(node->link_target, true, 0);
+    if (!node || node->type != EntryType::kDirectory) {
+      throw std::invalid_argument("MemoryHost: not a directory: " + so_far);
+    }
+  }
+  return node;
+}
+
+void MemoryHost::Detach(Node* node) {
+  if (node->type == EntryType::kFile && !node->is_link && node->in_tree) {
+    used_bytes_ -= node->contents.size();
+  }
+  node->in_tree = false;
+}
+
+void MemoryHost::Place(const std::string& path, std::shared_ptr<Node> node) {
+  std::string abs = Absolute(path);
+  if (abs.empty() || abs == "/") {
+    throw std::invalid_argument("MemoryHost: no name in '" + path + "'");
+  }
+  Node* parent = MakeDirectories(Parent(abs));
+  auto& slot = parent->children[BaseName(abs)];
+  if (slot) Detach(slot.get());
+  if (node->type == EntryType::kFile && !node->is_link) {
+    used_bytes_ += node->contents.size();
+  }
+  slot = std::move(node);
+}
+
+void MemoryHost::AddFile(const std::string& path, std::string contents,
+                         LocalDateTime modified, bool writable) {
+  auto node = std::make_shared<Node>();
+  node->contents = std::move(contents);
+  node->modified = modified;
+  node->writable = writable;
+  Place(path, std::move(node));
+}
+
+void MemoryHost::AddDirectory(const std::string& path) {
+  std::string abs = Absolute(path);
+  if (abs.empty()) throw std::invalid_argument("MemoryHost: empty path");
+  MakeDirectories(abs);
+}
+
+void MemoryHost::AddOther(const std::string& path) {
+  auto node = std::make_shared<Node>();
+  node->type = EntryType::kOther;
+  Place(path, std::move(node));
+}
+
+void MemoryHost::AddSymlink(const std::string& path,
+                            const std::string& target) {
+  std::string abs = Absolute(path);
+  auto node = std::make_shared<Node>();
+  node->is_link = true;
+  node->link_target = target.empty() || target[0] == '/'
+                          ? Absolute(target)
+                          : Absolute(Parent(abs) + "/" + target);
+  Place(path, std::move(node));
+}
+
+void MemoryHost::SetCurrentDirectory(const std::string& path) {
+  std::string abs = Absolute(path);
+  MakeDirectories(abs);
+  cwd_ = abs;
+}
+
+bool MemoryHost::Exists(const std::string& path) const {
+  return Find(path, true) != nullptr;
+}
+
+std::string MemoryHost::Contents(const std::string& path) const {
+  Node* node = Find(path, true);
+  return node && node->type == EntryType::kFile ? node->contents : "";
+}
+
+FileStatus MemoryHost::Peek(const std::string& path) const {
+  FileStatus status;
+  Node* node = Find(path, true);
+  if (!node) return status;
+  status.type = node->type;
+  status.modified = node->modified;
+  status.owner_writable = node->type != EntryType::kFile || node->writable;
+  if (node->type == EntryType::kFile) status.size = node->contents.size();
+  return status;
+}
+
+bool MemoryHost::IsSymlink(const std::string& path) const {
+  Node* node = Find(path, false);
+  return node && node->is_link;
+}
+
+std::vector<std::string> MemoryHost::Names(const std::string& path) const {
+  std::vector<std::string> names;
+  Node* node = Find(path, true);
+  if (!node || node->type != EntryType::kDirectory) return names;
+  for (const auto& child : node->children) names.push_back(child.first);
+  return names;
+}
+
+void MemoryHost::SetEnv(const std::string& name, const std::string& value) {
+  env_[name] = value;
+}
+
+void MemoryHost::UnsetEnv(const std::string& name) { env_.erase(name); }
+
+void MemoryHost::SetLocaleFormats(std::string date_format,
+                                  std::string time_format) {
+  locale_.emplace(std::move(date_format), std::move(time_format));
+}
+
+FileStatus MemoryHost::Stat(const std::string& path) { return Peek(path); }
+
+bool MemoryHost::ListDirectory(const std::string& path,
+                               std::vector<std::string>* names) {
+  directories_listed.push_back(Absolute(path));
+  names->clear();
+  Node* node = Find(path, true);
+  if (!node || node->type != EntryType::kDirectory) return false;
+  for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
+    names->push_back(it->first);
+  }
+  return true;
+}
+
+bool MemoryHost::ReadFile(const std::string& path, std::string* contents,
+                          std::size_t max_bytes) {
+  files_read.push_back(Absolute(path));
+  contents->clear();
+  Node* node = Find(path, true);
+  if (!node || node->type != EntryType::kFile) return false;
+  contents->assign(node->contents, 0, max_bytes);
+  return true;
+}
+
+bool MemoryHost::CanOpenReadWrite(const std::string& path) {
+  Node* node = Find(path, true);
+  return node && node->type == EntryType::kFile && node->writable;
+}
+
+FileHandle MemoryHost::OpenForWriting(const std::string& path, OpenMode mode) {
+  std::string abs = Absolute(path);
+  if (abs.empty() || abs == "/") return -1;
+  return Open(abs, mode, 0);
+}
+
+FileHandle MemoryHost::Open(const std::string& abs_path, OpenMode mode,
+                            int depth) {
+  if (depth > kMaxLinkDepth) return -1;
+  Node* parent = Find(Parent(abs_path), true, 0);
+  if (!parent || parent->type != EntryType::kDirectory) return -1;
+  auto it = parent->children.find(BaseName(abs_path));
+  std::shared_ptr<Node> node;
+  if (it != parent->children.end()) {
+    node = it->second;
+    if (mode == OpenMode::kCreateNew) return -1;
+    if (node->is_link) {
+      // O_NOFOLLOW: a link planted at a private work file's name is refused.
+      if (mode == OpenMode::kPrivate) return -1;
+      return Open(node->link_target, mode, depth + 1);
+    }
+    if (node->type == EntryType::kDirectory) return -1;
+    if (node->type == EntryType::kFile) {
+      if (!node->writable) return -1;
+      if (mode != OpenMode::kAppend) {
+        if (node->in_tree) used_bytes_ -= node->contents.size();
+        node->contents.clear();
+        node->modified = now_;
+      }
+    }
+  } else {
+    node = std::make_shared<Node>();
+    node->modified = now_;
+    parent->children.emplace(BaseName(abs_path), node);
+  }
+  files_written.push_back(abs_path);
+  FileHandle handle = next_handle_++;
+  open_files_[handle].node = std::move(node);
+  return handle;
+}
+
+bool MemoryHost::Write(FileHandle file, std::string_view data) {
+  auto it = open_files_.find(file);
+  if (it == open_files_.end() || it->second.failed) return false;
+  Node* node = it->second.node.get();
+  if (node->type != EntryType::kFile) return true;  // a device takes it all
+  if (capacity_ >= 0 && node->in_tree &&
+      used_bytes_ + data.size() > static_cast<std::uint64_t>(capacity_)) {
+    it->second.failed = true;  // the disk is full: Close reports it as well
+    return false;
+  }
+  node->contents.append(data);
+  if (node->in_tree) used_bytes_ += data.size();
+  node->modified = now_;
+  return true;
+}
+
+bool MemoryHost::Close(FileHandle file) {
+  auto it = open_files_.find(file);
+  if (it == open_files_.end()) return false;
+  bool ok = !it->second.failed;
+  open_files_.erase(it);
+  return ok;
+}
+
+int MemoryHost::RemoveFile(const std::string& path) {
+  std::string abs = Absolute(path);
+  if (abs.empty() || abs == "/") return 2;
+  Node* parent = Find(Parent(abs), true, 0);
+  if (!parent || parent->type != EntryType::kDirectory) return 2;
+  auto it = parent->children.find(BaseName(abs));
+  if (it == parent->children.end()) return 2;
+  if (it->second->type == EntryType::kDirectory && !it->second->is_link) {
+    return 5;
+  }
+  Detach(it->second.get());
+  parent->children.erase(it);
+  files_removed.push_back(abs);
+  return 0;
+}
+
+std::int64_t MemoryHost::FreeBytes(const std::string& path) {
+  if (!Find(path, true)) return -1;
+  if (capacity_ < 0) return free_bytes_;
+  std::int64_t left = capacity_ - static_cast<std::int64_t>(used_bytes_);
+  return left < 0 ? 0 : left;
+}
+
+std::optional<std::string> MemoryHost::GetEnv(const std::string& name) {
+  auto it = env_.find(name);
+  if (it == env_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool MemoryHost::LocaleFormats(std::string* date_format,
+                               std::string* time_format) {
+  if (!locale_) return false;
+  *date_format = locale_->first;
+  *time_format = locale_->second;
+  return true;
+}
+
+int MemoryHost::RunChild(const std::string& program,
+                         const std::vector<std::string>& args) {
+  ChildCall call{program, args};
+  child_calls.push_back(call);
+  int result;
+  if (child_result_) {
+    result = *child_result_;
+  } else {
+    Node* node = Find(program, true);
+    result = !node ? 2 : node->type == EntryType::kFile ? 0 : 5;
+  }
+  if (result == 0 && on_child) on_child(call, *this);
+  return result;
+}
+
+}  // namespace host

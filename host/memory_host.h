@@ -1,0 +1,156 @@
+#ifndef VELDRIX_HOST_MEMORY_HOST_H_
+#define VELDRIX_HOST_MEMORY_HOST_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host {
+
+/// A host that keeps its whole file system in memory, for tests. Paths use
+/// "/"; relative ones are taken from the current directory ("/cwd" at first,
+/// created); "." and ".." are resolved by name. Symbolic links are followed
+/// as on a real host. Files written here behave like those of a user without
+/// root's rights: a file without the owner's write bit cannot be opened for
+/// writing. Now() stays at what SetNow gave (1995-06-15 12:00:00 at first).
+/// Every path in the logs is absolute and normalised ("/cwd/FILES.BBS").
+class MemoryHost : public Host {
+ public:
+  MemoryHost();
+  ~MemoryHost() override;
+
+  // --- Setting up a test ---
+
+  /// Creates or replaces a regular file, creating its parent directories.
+  void AddFile(const std::string& path, std::string contents,
+               LocalDateTime modified = {}, bool writable = true);
+  /// Creates a directory and its parents (nothing when it is there).
+  void AddDirectory(const std::string& path);
+  /// Creates a device-like entry (a DOS system entry), with its parents.
+  void AddOther(const std::string& path);
+  /// Creates a symbolic link to target (relative to the link's directory
+  /// unless absolute); target need not exist.
+  void AddSymlink(const std::string& path, const std::string& target);
+  /// Makes path (created when missing) the current directory.
+  void SetCurrentDirectory(const std::string& path);
+  /// The current directory, absolute.
+  const std::string& current_directory() const { return cwd_; }
+
+  /// True when anything is at path (a link: when what it points to is).
+  bool Exists(const std::string& path) const;
+  /// The contents of the file at path; empty when it is missing.
+  std::string Contents(const std::string& path) const;
+  /// The status of path as Stat gives it, without logging anything.
+  FileStatus Peek(const std::string& path) const;
+  /// True when a symbolic link itself is at path.
+  bool IsSymlink(const std::string& path) const;
+  /// Sorted names in the directory at path (empty when there is none).
+  std::vector<std::string> Names(const std::string& path) const;
+
+  void SetEnv(const std::string& name, const std::string& value);
+  void UnsetEnv(const std::string& name);
+  void SetNow(LocalDateTime now) { now_ = now; }
+  /// Gives the host a locale; without this call LocaleFormats is false.
+  void SetLocaleFormats(std::string date_format, std::string time_format);
+  /// All console output so far.
+  std::string& console() { return console_; }
+  void SetTerminal(bool terminal) { terminal_ = terminal; }
+  /// What FreeBytes reports when no capacity is set (1 TiB at first).
+  void SetFreeBytes(std::int64_t bytes) { free_bytes_ = bytes; }
+  void SetHeapBytes(std::uint64_t bytes) { heap_bytes_ = bytes; }
+  /// Limits the bytes all files together may hold: a write that would go
+  /// beyond fails (a full disk), and FreeBytes reports what is left.
+  /// Negative removes the limit.
+  void SetCapacityBytes(std::int64_t bytes) { capacity_ = bytes; }
+  /// Bytes all files together hold now.
+  std::uint64_t UsedBytes() const { return used_bytes_; }
+  /// Number of files opened for writing and not closed yet.
+  std::size_t OpenFileCount() const { return open_files_.size(); }
+
+  /// One start of a child program.
+  struct ChildCall {
+    std::string program;
+    std::vector<std::string> args;
+  };
+  /// Every child program started, in order (those that failed to start too).
+  std::vector<ChildCall> child_calls;
+  /// Makes every later RunChild return dos_code. Without it: 2 when the
+  /// program file is not in the file system, else 0.
+  void SetChildResult(int dos_code) { child_result_ = dos_code; }
+  /// Called for a child that starts (result 0), before RunChild returns, so
+  /// that a test can act as the program (an archiver writing its archive).
+  std::function<void(const ChildCall&, MemoryHost&)> on_child;
+
+  /// Logs to verify the access pattern: files read with ReadFile,
+  /// directories listed, files opened for writing, files removed.
+  std::vector<std::string> files_read;
+  std::vector<std::string> directories_listed;
+  std::vector<std::string> files_written;
+  std::vector<std::string> files_removed;
+
+  // --- Host ---
+
+  FileStatus Stat(const std::string& path) override;
+  /// Lists in reverse byte order, so that no caller comes to rely on an
+  /// order that a real directory does not give.
+  bool ListDirectory(const std::string& path,
+                     std::vector<std::string>* names) override;
+  bool ReadFile(const std::string& path, std::string* contents,
+                std::size_t max_bytes = SIZE_MAX) override;
+  bool CanOpenReadWrite(const std::string& path) override;
+  FileHandle OpenForWriting(const std::string& path, OpenMode mode) override;
+  bool Write(FileHandle file, std::string_view data) override;
+  bool Close(FileHandle file) override;
+  int RemoveFile(const std::string& path) override;
+  std::int64_t FreeBytes(const std::string& path) override;
+  std::optional<std::string> GetEnv(const std::string& name) override;
+  bool LocaleFormats(std::string* date_format,
+                     std::string* time_format) override;
+  LocalDateTime Now() override { return now_; }
+  std::uint64_t HeapBytesInUse() override { return heap_bytes_; }
+  void WriteConsole(std::string_view text) override { console_ += text; }
+  bool ConsoleIsTerminal() override { return terminal_; }
+  int RunChild(const std::string& program,
+               const std::vector<std::string>& args) override;
+
+  struct Node;
+
+ private:
+  struct OpenFile {
+    std::shared_ptr<Node> node;
+    bool failed = false;
+  };
+
+  std::string Absolute(const std::string& path) const;
+  Node* Find(const std::string& path, bool follow_last) const;
+  Node* Find(const std::string& abs_path, bool follow_last, int depth) const;
+  Node* MakeDirectories(const std::string& abs_path);
+  void Place(const std::string& path, std::shared_ptr<Node> node);
+  void Detach(Node* node);
+  FileHandle Open(const std::string& abs_path, OpenMode mode, int depth);
+
+  std::shared_ptr<Node> root_;
+  std::string cwd_ = "/cwd";
+  std::map<std::string, std::string> env_;
+  LocalDateTime now_;
+  std::optional<std::pair<std::string, std::string>> locale_;
+  std::string console_;
+  bool terminal_ = false;
+  std::int64_t free_bytes_ = std::int64_t{1} << 40;
+  std::uint64_t heap_bytes_ = 65536;
+  std::int64_t capacity_ = -1;
+  std::uint64_t used_bytes_ = 0;
+  std::optional<int> child_result_;
+  std::map<FileHandle, OpenFile> open_files_;
+  FileHandle next_handle_ = 1;
+};
+
+}  // namespace host
+
+#endif  // VELDRIX_HOST_MEMORY_HOST_H_

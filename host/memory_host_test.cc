@@ -1,0 +1,271 @@
+#include "host/memory_host.h"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+
+TEST(MemoryHostTest, FilesAndDirectories) {
+  MemoryHost fs;
+  fs.AddFile("/data/files/FILES.BBS", "a\r\n", {1993, 12, 15, 14, 5, 9}, false);
+  fs.AddDirectory("/data/empty");
+  fs.AddOther("/dev/null");
+
+  FileStatus file = fs.Stat("/data/files/FILES.BBS");
+  EXPECT_EQ(EntryType::kFile, file.type);
+  EXPECT_EQ(3u, file.size);
+  EXPECT_EQ(1993, file.modified.year);
+  EXPECT_EQ(9, file.modified.second);
+  EXPECT_FALSE(file.owner_writable);
+  EXPECT_EQ(EntryType::kDirectory, fs.Stat("/data/files").type);
+  EXPECT_EQ(EntryType::kDirectory, fs.Stat("/data/empty").type);
+  EXPECT_EQ(EntryType::kOther, fs.Stat("/dev/null").type);
+  EXPECT_EQ(EntryType::kMissing, fs.Stat("/data/nothing").type);
+  EXPECT_EQ(EntryType::kMissing, fs.Stat("").type);
+  EXPECT_EQ(EntryType::kMissing, fs.Stat("/data/files/FILES.BBS/x").type);
+  EXPECT_EQ(EntryType::kDirectory, fs.Stat("/").type);
+  EXPECT_TRUE(fs.Exists("/data/files/FILES.BBS"));
+  EXPECT_EQ("a\r\n", fs.Contents("/data/files/FILES.BBS"));
+  EXPECT_EQ("", fs.Contents("/data/files"));
+}
+
+TEST(MemoryHostTest, RelativePathsAndDots) {
+  MemoryHost fs;
+  EXPECT_EQ("/cwd", fs.current_directory());
+  EXPECT_EQ(EntryType::kDirectory, fs.Stat("/cwd").type);
+  fs.AddFile("A.TXT", "x");
+  EXPECT_TRUE(fs.Exists("/cwd/A.TXT"));
+  EXPECT_TRUE(fs.Exists("./A.TXT"));
+  EXPECT_TRUE(fs.Exists("../cwd/./A.TXT"));
+  EXPECT_TRUE(fs.Exists("/../../cwd//A.TXT"));
+  EXPECT_EQ(EntryType::kDirectory, fs.Stat(".").type);
+  EXPECT_EQ(EntryType::kDirectory, fs.Stat("..").type);
+
+  fs.SetCurrentDirectory("/work/area");
+  EXPECT_EQ("/work/area", fs.current_directory());
+  fs.AddFile("B.TXT", "y");
+  EXPECT_EQ("y", fs.Contents("/work/area/B.TXT"));
+  EXPECT_EQ("x", fs.Contents("../../cwd/A.TXT"));
+}
+
+TEST(MemoryHostTest, ListDirectoryAndLogs) {
+  MemoryHost fs;
+  fs.AddFile("/d/b", "");
+  fs.AddFile("/d/a", "");
+  fs.AddDirectory("/d/sub");
+  std::vector<std::string> names{"stale"};
+  EXPECT_TRUE(fs.ListDirectory("/d", &names));
+  EXPECT_EQ((std::vector<std::string>{"sub", "b", "a"}), names);
+  EXPECT_FALSE(fs.ListDirectory("/d/a", &names));
+  EXPECT_FALSE(fs.ListDirectory("/none", &names));
+  EXPECT_TRUE(names.empty());
+  EXPECT_EQ((std::vector<std::string>{"/d", "/d/a", "/none"}),
+            fs.directories_listed);
+  EXPECT_EQ((std::vector<std::string>{"a", "b", "sub"}), fs.Names("/d"));
+
+  std::string contents;
+  fs.AddFile("/cwd/F", "0123456789");
+  EXPECT_TRUE(fs.ReadFile("F", &contents));
+  EXPECT_EQ("0123456789", contents);
+  EXPECT_TRUE(fs.ReadFile("/cwd/F", &contents, 4));
+  EXPECT_EQ("0123", contents);
+  EXPECT_FALSE(fs.ReadFile("/d", &contents));
+  EXPECT_FALSE(fs.ReadFile("/none", &contents));
+  EXPECT_EQ((std::vector<std::string>{"/cwd/F", "/cwd/F", "/d", "/none"}),
+            fs.files_read);
+}
+
+TEST(MemoryHostTest, WritingModes) {
+  MemoryHost fs;
+  fs.SetNow({2001, 2, 3, 4, 5, 6});
+  fs.AddFile("/w/OLD", "old", {}, true);
+
+  FileHandle out = fs.OpenForWriting("/w/OLD", OpenMode::kAppend);
+  ASSERT_GE(out, 0);
+  EXPECT_TRUE(fs.Write(out, "+more"));
+  EXPECT_TRUE(fs.Close(out));
+  EXPECT_EQ("old+more", fs.Contents("/w/OLD"));
+  EXPECT_EQ(2001, fs.Stat("/w/OLD").modified.year);
+
+  out = fs.OpenForWriting("/w/OLD", OpenMode::kTruncate);
+  ASSERT_GE(out, 0);
+  EXPECT_EQ("", fs.Contents("/w/OLD"));
+  EXPECT_TRUE(fs.Write(out, "new"));
+  EXPECT_TRUE(fs.Close(out));
+  EXPECT_EQ("new", fs.Contents("/w/OLD"));
+  EXPECT_FALSE(fs.Close(out));  // closed already
+  EXPECT_FALSE(fs.Write(out, "x"));
+
+  out = fs.OpenForWriting("/w/NEW", OpenMode::kPrivate);
+  ASSERT_GE(out, 0);
+  EXPECT_EQ(1u, fs.OpenFileCount());
+  EXPECT_TRUE(fs.Close(out));
+  EXPECT_EQ(0u, fs.OpenFileCount());
+  EXPECT_TRUE(fs.Exists("/w/NEW"));
+
+  EXPECT_LT(fs.OpenForWriting("/w/NEW", OpenMode::kCreateNew), 0);
+  out = fs.OpenForWriting("/w/PROBE", OpenMode::kCreateNew);
+  ASSERT_GE(out, 0);
+  EXPECT_TRUE(fs.Close(out));
+
+  EXPECT_EQ((std::vector<std::string>{"/w/OLD", "/w/OLD", "/w/NEW",
+                                      "/w/PROBE"}),
+            fs.files_written);
+}
+
+TEST(MemoryHostTest, OpenFailures) {
+  MemoryHost fs;
+  fs.AddFile("/r/RO", "keep", {}, false);
+  fs.AddDirectory("/r/DIR");
+  for (OpenMode mode : {OpenMode::kTruncate, OpenMode::kAppend,
+                        OpenMode::kPrivate, OpenMode::kCreateNew}) {
+    EXPECT_LT(fs.OpenForWriting("/r/RO", mode), 0);
+    EXPECT_LT(fs.OpenForWriting("/r/DIR", mode), 0);
+    EXPECT_LT(fs.OpenForWriting("/nodir/X", mode), 0);
+    EXPECT_LT(fs.OpenForWriting("/r/RO/X", mode), 0);
+    EXPECT_LT(fs.OpenForWriting("", mode), 0);
+  }
+  EXPECT_EQ("keep", fs.Contents("/r/RO"));
+  EXPECT_FALSE(fs.CanOpenReadWrite("/r/RO"));
+  EXPECT_FALSE(fs.CanOpenReadWrite("/r/DIR"));
+  EXPECT_FALSE(fs.CanOpenReadWrite("/r/none"));
+  fs.AddFile("/r/RW", "");
+  EXPECT_TRUE(fs.CanOpenReadWrite("/r/RW"));
+}
+
+TEST(MemoryHostTest, Symlinks) {
+  MemoryHost fs;
+  fs.AddFile("/t/real", "data", {1999, 1, 1, 0, 0, 0});
+  fs.AddSymlink("/t/link", "real");
+  fs.AddSymlink("/t/dangling", "/t/gone");
+  fs.AddSymlink("/dirlink", "/t");
+
+  EXPECT_EQ(EntryType::kFile, fs.Stat("/t/link").type);
+  EXPECT_EQ(1999, fs.Stat("/t/link").modified.year);
+  EXPECT_EQ(EntryType::kMissing, fs.Stat("/t/dangling").type);
+  EXPECT_EQ("data", fs.Contents("/dirlink/link"));
+  EXPECT_TRUE(fs.IsSymlink("/t/link"));
+  EXPECT_FALSE(fs.IsSymlink("/t/real"));
+
+  // kPrivate and kCreateNew refuse a link, even a dangling one.
+  EXPECT_LT(fs.OpenForWriting("/t/link", OpenMode::kPrivate), 0);
+  EXPECT_LT(fs.OpenForWriting("/t/dangling", OpenMode::kPrivate), 0);
+  EXPECT_LT(fs.OpenForWriting("/t/dangling", OpenMode::kCreateNew), 0);
+  EXPECT_FALSE(fs.Exists("/t/gone"));
+  EXPECT_EQ("data", fs.Contents("/t/real"));
+
+  // The other modes write through it.
+  FileHandle out = fs.OpenForWriting("/t/link", OpenMode::kAppend);
+  ASSERT_GE(out, 0);
+  EXPECT_TRUE(fs.Write(out, "!"));
+  EXPECT_TRUE(fs.Close(out));
+  EXPECT_EQ("data!", fs.Contents("/t/real"));
+
+  // Removing a link removes the link only.
+  EXPECT_EQ(0, fs.RemoveFile("/t/link"));
+  EXPECT_TRUE(fs.Exists("/t/real"));
+}
+
+TEST(MemoryHostTest, RemoveFile) {
+  MemoryHost fs;
+  fs.AddFile("/x/F", "abc", {}, false);
+  fs.AddDirectory("/x/D");
+  EXPECT_EQ(5, fs.RemoveFile("/x/D"));
+  EXPECT_EQ(2, fs.RemoveFile("/x/none"));
+  EXPECT_EQ(2, fs.RemoveFile("/none/F"));
+  EXPECT_EQ(2, fs.RemoveFile(""));
+  EXPECT_EQ(0, fs.RemoveFile("/x/F"));
+  EXPECT_FALSE(fs.Exists("/x/F"));
+  EXPECT_EQ(2, fs.RemoveFile("/x/F"));
+  EXPECT_EQ((std::vector<std::string>{"/x/F"}), fs.files_removed);
+  EXPECT_EQ(0u, fs.UsedBytes());
+}
+
+TEST(MemoryHostTest, CapacityMakesAFullDisk) {
+  MemoryHost fs;
+  fs.AddFile("/big", "12345");
+  EXPECT_EQ(std::int64_t{1} << 40, fs.FreeBytes("/"));
+  fs.SetCapacityBytes(8);
+  EXPECT_EQ(3, fs.FreeBytes("/cwd"));
+  EXPECT_EQ(-1, fs.FreeBytes("/missing"));
+
+  FileHandle out = fs.OpenForWriting("/cwd/out", OpenMode::kTruncate);
+  ASSERT_GE(out, 0);
+  EXPECT_TRUE(fs.Write(out, "ab"));
+  EXPECT_FALSE(fs.Write(out, "cd"));  // 9 bytes would not fit
+  EXPECT_FALSE(fs.Write(out, ""));    // the file stays failed
+  EXPECT_FALSE(fs.Close(out));
+  EXPECT_EQ("ab", fs.Contents("/cwd/out"));
+
+  // Emptying a file gives its room back.
+  out = fs.OpenForWriting("/big", OpenMode::kTruncate);
+  EXPECT_TRUE(fs.Write(out, "1234"));
+  EXPECT_TRUE(fs.Close(out));
+  EXPECT_EQ(2, fs.FreeBytes("/"));
+
+  fs.SetCapacityBytes(-1);
+  fs.SetFreeBytes(77);
+  EXPECT_EQ(77, fs.FreeBytes("/"));
+}
+
+TEST(MemoryHostTest, Environment) {
+  MemoryHost fs;
+  EXPECT_FALSE(fs.GetEnv("TEMP"));
+  fs.SetEnv("TEMP", "C:\\TMP");
+  EXPECT_EQ("C:\\TMP", fs.GetEnv("TEMP").value());
+  fs.SetEnv("EMPTY", "");
+  EXPECT_EQ("", fs.GetEnv("EMPTY").value());
+  fs.UnsetEnv("TEMP");
+  EXPECT_FALSE(fs.GetEnv("TEMP"));
+
+  std::string date, time;
+  EXPECT_FALSE(fs.LocaleFormats(&date, &time));
+  fs.SetLocaleFormats("%d.%m.%y", "%H:%M:%S");
+  EXPECT_TRUE(fs.LocaleFormats(&date, &time));
+  EXPECT_EQ("%d.%m.%y", date);
+  EXPECT_EQ("%H:%M:%S", time);
+
+  EXPECT_EQ(1995, fs.Now().year);
+  fs.SetNow({1993, 12, 15, 14, 5, 9});
+  EXPECT_EQ(15, fs.Now().day);
+  EXPECT_EQ(65536u, fs.HeapBytesInUse());
+  fs.SetHeapBytes(10);
+  EXPECT_EQ(10u, fs.HeapBytesInUse());
+
+  EXPECT_FALSE(fs.ConsoleIsTerminal());
+  fs.SetTerminal(true);
+  EXPECT_TRUE(fs.ConsoleIsTerminal());
+  fs.WriteConsole("one\r\n");
+  fs.WriteConsole("two\r\n");
+  EXPECT_EQ("one\r\ntwo\r\n", fs.console());
+}
+
+TEST(MemoryHostTest, ChildPrograms) {
+  MemoryHost fs;
+  fs.AddFile("/bin/PKZIP", "");
+  EXPECT_EQ(2, fs.RunChild("/bin/none", {"a"}));
+  EXPECT_EQ(5, fs.RunChild("/bin", {}));
+
+  fs.on_child = [](const MemoryHost::ChildCall& call, MemoryHost& host) {
+    host.AddFile(call.args.at(1), "PK");
+  };
+  EXPECT_EQ(0, fs.RunChild("/bin/PKZIP", {"-a", "/cwd/LIST.ZIP", "LIST"}));
+  EXPECT_EQ("PK", fs.Contents("/cwd/LIST.ZIP"));
+
+  fs.SetChildResult(8);
+  EXPECT_EQ(8, fs.RunChild("/bin/PKZIP", {}));
+  ASSERT_EQ(4u, fs.child_calls.size());
+  EXPECT_EQ("/bin/none", fs.child_calls[0].program);
+  EXPECT_EQ((std::vector<std::string>{"-a", "/cwd/LIST.ZIP", "LIST"}),
+            fs.child_calls[2].args);
+}
+
+TEST(MemoryHostTest, SetUpMistakesThrow) {
+  MemoryHost fs;
+  fs.AddFile("/f", "");
+  EXPECT_THROW(fs.AddFile("/f/g", ""), std::invalid_argument);
+  EXPECT_THROW(fs.AddFile("/", ""), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace host
