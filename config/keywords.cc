@@ -1,0 +1,237 @@
+#include "config/keywords.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include "frame/run_state.h"
+#include "util/file_helpers.h"
+#include "util/strings.h"
+
+namespace {
+
+using S = SettingsBlock;
+constexpr std::uint16_t G = kGlobalRegion;
+constexpr std::uint16_t A = kAreaRegion;
+constexpr std::uint16_t GA = kGlobalRegion | kAreaRegion;
+
+constexpr std::array<RegionRow, 9> kRegions = {{
+    {"[GLOBAL]", 0x8000, 0x0000, true, true},
+    {"[AREA]", 0x4000, 0xC000, true, true},
+    {"[OKFILE]", 0x2000, 0xC000, false, false},
+    {"[KNOWNREQLIST]", 0x1000, 0xE000, false, false},
+    {"[PROTREQLIST]", 0x0800, 0xF000, false, false},
+    {"[LIST]", 0x0400, 0xF800, false, false},
+    {"[ALIAS]", 0x0200, 0xFC00, false, false},
+    {"[SECLIST]", 0x0100, 0xFE00, false, false},
+    {"[SECALIAS]", 0x0080, 0xFF00, false, false},
+}};
+
+// One constructor per field type, so that each row names its field once and
+// the table cannot point a kind at a field of the wrong type.
+constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
+                         bool S::*field) {
+  return {name, regions, ValueKind::YesNo, field, nullptr, nullptr, nullptr};
+}
+constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
+                         ValueKind kind, std::string S::*field) {
+  return {name, regions, kind, nullptr, field, nullptr, nullptr};
+}
+constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
+                         ValueKind kind, std::uint8_t S::*field) {
+  return {name, regions, kind, nullptr, nullptr, field, nullptr};
+}
+constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
+                         char S::*field) {
+  return {name, regions, ValueKind::Character, nullptr, nullptr, nullptr,
+          field};
+}
+
+using K = ValueKind;
+
+constexpr std::array<KeywordRow, 68> kKeywords = {{
+    Row("FL", G, &S::FL),
+    Row("FLADDTOFL", GA, &S::FLADDTOFL),
+    Row("FLPACKFL", G, &S::FLPACKFL),
+    Row("FLNAME", G, K::CreatableFile, &S::FLNAME),
+    Row("FLPACKNAME", G, K::CreatableFile, &S::FLPACKNAME),
+    Row("BT", G, &S::BT),
+    Row("BTADDTOAVAIL", GA, &S::BTADDTOAVAIL),
+    Row("BTADDTOKAVAIL", GA, &S::BTADDTOKAVAIL),
+    Row("BTADDTOPAVAIL", GA, &S::BTADDTOPAVAIL),
+    Row("BTADDTOOKFILE", GA, &S::BTADDTOOKFILE),
+    Row("BTADDTOKREQLIST", GA, &S::BTADDTOKREQLIST),
+    Row("BTADDTOPREQLIST", GA, &S::BTADDTOPREQLIST),
+    Row("BTPACKAVAIL", G, &S::BTPACKAVAIL),
+    Row("BTPACKKAVAIL", G, &S::BTPACKKAVAIL),
+    Row("BTPACKPAVAIL", G, &S::BTPACKPAVAIL),
+    Row("BTCFGNAME", G, K::ExistingFile, &S::BTCFGNAME),
+    Row("BTAVAILNAME", G, K::CreatableFile, &S::BTAVAILNAME),
+    Row("BTKAVAILNAME", G, K::CreatableFile, &S::BTKAVAILNAME),
+    Row("BTPAVAILNAME", G, K::CreatableFile, &S::BTPAVAILNAME),
+    Row("BTPACKAVAILNAME", G, K::CreatableFile, &S::BTPACKAVAILNAME),
+    Row("BTPACKKAVAILNAME", G, K::CreatableFile, &S::BTPACKKAVAILNAME),
+    Row("BTPACKPAVAILNAME", G, K::CreatableFile, &S::BTPACKPAVAILNAME),
+    Row("BTOKFILENAME", G, K::CreatableFile, &S::BTOKFILENAME),
+    Row("BTKREQLISTNAME", G, K::CreatableFile, &S::BTKREQLISTNAME),
+    Row("BTPREQLISTNAME", G, K::CreatableFile, &S::BTPREQLISTNAME),
+    Row("FD", G, &S::FD),
+    Row("FDADDTOFL", GA, &S::FDADDTOFL),
+    Row("FDADDTOSECFL", GA, &S::FDADDTOSECFL),
+    Row("FDADDTOLIST", GA, &S::FDADDTOLIST),
+    Row("FDADDTOSECLIST", GA, &S::FDADDTOSECLIST),
+    Row("FDPACKFL", G, &S::FDPACKFL),
+    Row("FDPACKSECFL", G, &S::FDPACKSECFL),
+    Row("FDCFGNAME", G, K::ExistingFile, &S::FDCFGNAME),
+    Row("FDFLNAME", G, K::CreatableFile, &S::FDFLNAME),
+    Row("FDSECFLNAME", G, K::CreatableFile, &S::FDSECFLNAME),
+    Row("FDPACKFLNAME", G, K::CreatableFile, &S::FDPACKFLNAME),
+    Row("FDPACKSECFLNAME", G, K::CreatableFile, &S::FDPACKSECFLNAME),
+    Row("FDLISTNAME", G, K::CreatableFile, &S::FDLISTNAME),
+    Row("FDSECLISTNAME", G, K::CreatableFile, &S::FDSECLISTNAME),
+    Row("FDALIASNAME", G, K::CreatableFile, &S::FDALIASNAME),
+    Row("FDSECALIASNAME", G, K::CreatableFile, &S::FDSECALIASNAME),
+    Row("SYSTEMNAME", G, K::Text, &S::SYSTEMNAME),
+    Row("SYSOPNAME", G, K::Text, &S::SYSOPNAME),
+    Row("LISTHEAD", G, K::ExistingFile, &S::LISTHEAD),
+    Row("LISTFOOT", G, K::ExistingFile, &S::LISTFOOT),
+    Row("AREAHEAD", GA, K::ExistingFile, &S::AREAHEAD),
+    Row("AREAFOOT", GA, K::ExistingFile, &S::AREAFOOT),
+    Row("INCLUDE", GA, K::ExistingFile, &S::INCLUDE),
+    Row("EXCLUDE", GA, K::ExistingFile, &S::EXCLUDE),
+    Row("PACKCOMMAND", G, K::ExistingFile, &S::PACKCOMMAND),
+    Row("PACKPARAMETERS", G, K::Text, &S::PACKPARAMETERS),
+    Row("SWAPTOEMS", G, &S::SWAPTOEMS),
+    Row("SWAPTODISK", G, &S::SWAPTODISK),
+    Row("DELLISTS", G, &S::DELLISTS),
+    Row("DELOFFLINES", GA, &S::DELOFFLINES),
+    Row("NEWFILESDAYS", GA, K::Number0To255, &S::NEWFILESDAYS),
+    Row("NEWFILESCHAR", G, &S::NEWFILESCHAR),
+    Row("TEMPLATECHAR", G, &S::TEMPLATECHAR),
+    Row("BTPASSWORD", GA, K::Text, &S::BTPASSWORD),
+    Row("FILESBBS", GA, K::PlainFileName, &S::FILESBBS),
+    Row("OFFLINEDESCR", GA, K::Text, &S::OFFLINEDESCR),
+    Row("NODESCRIPTION", GA, K::Text, &S::NODESCRIPTION),
+    Row("WRAPDESCRIPTION", GA, &S::WRAPDESCRIPTION),
+    Row("WRAPWIDTH", GA, K::Number20To200, &S::WRAPWIDTH),
+    Row("BYTESWIDTH", GA, K::Number3To20, &S::BYTESWIDTH),
+    Row("AREANAME", A, K::Text, &S::AREANAME),
+    Row("AREADIR", A, K::Directory, &S::AREADIR),
+    Row("TEMPDIR", G, K::Directory, &S::TEMPDIR),
+}};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::span<const RegionRow> RegionTable() { return kRegions; }
+
+std::span<const KeywordRow> KeywordTable() { return kKeywords; }
+
+const RegionRow* FindRegion(const std::string& name) {
+  for (const RegionRow& row : kRegions) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+const KeywordRow* FindKeyword(const std::string& name) {
+  for (const KeywordRow& row : kKeywords) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+void SetDefaults(RunState& run) {
+  run.GlobalSettings = SettingsBlock{};
+  BindKeywordTable(run, &run.GlobalSettings);
+}
+
+void BindKeywordTable(RunState& run, SettingsBlock* block) {
+  run.bound_settings = block;
+}
+
+ConfigLine SplitConfigLine(const std::string& line_as_read) {
+  ConfigLine line;
+  line.prepared = NationalUpperText(TrimChar(line_as_read, ' '));
+  std::size_t eq = line.prepared.find('=');
+  if (eq == std::string::npos) {
+    line.key = line.prepared;
+    return line;
+  }
+  line.key = line.prepared.substr(0, eq);
+  line.value = line.prepared.substr(eq + 1);
+  // Upper-casing and trimming blanks neither add nor remove an "=", so the
+  // first "=" of the line as read is the one the prepared line was split at.
+  line.raw_value = line_as_read.substr(line_as_read.find('=') + 1);
+  return line;
+}
+
+bool ReadConfigNumber(const std::string& value, int* out) {
+  std::size_t i = 0;
+  while (i < value.size() && value[i] == ' ') ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
+    negative = value[i] == '-';
+    ++i;
+  }
+  int base = 10;
+  if (i < value.size() && value[i] == '$') {
+    base = 16;
+    ++i;
+  }
+  if (i == value.size()) return false;  // no digit at all
+  long long number = 0;
+  for (; i < value.size(); ++i) {
+    int digit = HexDigit(value[i]);
+    if (digit < 0 || digit >= base) return false;
+    number = number * base + digit;
+    if (number > INT_MAX) return false;
+  }
+  *out = static_cast<int>(negative ? -number : number);
+  return true;
+}
+
+void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
+                       SettingsBlock* block) {
+  switch (row.kind) {
+    case ValueKind::YesNo:
+      block->*row.flag = line.value == "YES";
+      break;
+    case ValueKind::ExistingFile:
+    case ValueKind::PlainFileName:
+    case ValueKind::CreatableFile:
+      block->*row.text = line.value;
+      break;
+    case ValueKind::Directory:
+      block->*row.text = AddBackslash(line.value);
+      break;
+    case ValueKind::Character:
+      block->*row.character = line.raw_value.empty() ? '\0' : line.raw_value[0];
+      break;
+    case ValueKind::Text:
+      block->*row.text = line.raw_value;
+      break;
+    case ValueKind::Number3To20:
+    case ValueKind::Number20To200:
+    case ValueKind::Number0To255: {
+      int number = 0;
+      if (ReadConfigNumber(line.value, &number)) {
+        block->*row.number = static_cast<std::uint8_t>(number);
+      }
+      break;
+    }
+  }
+}
+
+void ApplyKeywordLine(RunState& run, const std::string& line_as_read) {
+  ConfigLine line = SplitConfigLine(line_as_read);
+  const KeywordRow* row = FindKeyword(line.key);
+  if (row == nullptr) return;
+  StoreKeywordValue(*row, line, run.bound_settings);
+}
