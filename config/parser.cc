@@ -1,0 +1,255 @@
+#include "config/parser.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "config/finish.h"
+#include "config/keywords.h"
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/dos_path.h"
+#include "host/host.h"
+#include "host/text_file.h"
+#include "util/file_helpers.h"
+#include "util/strings.h"
+
+namespace {
+
+/// Where the checking pass stands.
+struct ParseState {
+  explicit ParseState(RunState& r) : run(r) {}
+
+  RunState& run;
+  long line_number = 0;
+  std::string line_as_read;
+  std::uint16_t seen = 0;  // bits of every region met so far
+  const RegionRow* current = nullptr;
+  const RegionRow* previous = nullptr;
+  /// The [AREA] region being checked: a fresh copy of GlobalSettings taken
+  /// at its own [AREA] line, so each area is checked with exactly the
+  /// settings that the run will give it.
+  SettingsBlock scratch;
+};
+
+/// Leaves the keyword table bound to GlobalSettings however the pass ends,
+/// so that no binding outlives the scratch copy.
+struct GlobalBinding {
+  explicit GlobalBinding(RunState& r) : run(r) {}
+  ~GlobalBinding() { BindKeywordTable(run, &run.GlobalSettings); }
+  RunState& run;
+};
+
+[[noreturn]] void LineError(ParseState& state, const std::string& message) {
+  ReportLineError(state.run.console, state.line_number, exit_code::kConfig,
+                  state.line_as_read, message);
+}
+
+[[noreturn]] void Fatal(ParseState& state, const std::string& message) {
+  FatalError(state.run.console, exit_code::kConfig, message);
+}
+
+std::string RangeMessage(int low, int high) {
+  return "Range of number: " + NumberText(low) + "-" + NumberText(high);
+}
+
+bool NumberInRange(const std::string& value, int low, int high) {
+  int number = 0;
+  return value.size() <= 3 && ReadConfigNumber(value, &number) &&
+         number >= low && number <= high;
+}
+
+/// The message for a value that the keyword does not accept; empty when
+/// the value passes.
+std::string CheckValue(ParseState& state, const KeywordRow& row,
+                       const ConfigLine& line) {
+  host::Host& host = state.run.host;
+  const std::string& value = line.value;
+  switch (row.kind) {
+    case ValueKind::YesNo:
+      if (value.empty()) return "YES or NO is missing";
+      if (value != "YES" && value != "NO") {
+        return "Valid values are only YES or NO";
+      }
+      return "";
+    case ValueKind::ExistingFile:
+      if (value.empty()) return "Filename is missing";
+      if (!FileExists(host, value)) return "Couldn't find file";
+      return "";
+    case ValueKind::PlainFileName:
+      // In an [AREA] the name may carry a path: it is joined with AREADIR
+      // only when it is plain.
+      if (state.current->bit == kGlobalRegion && !IsPlainFileName(value)) {
+        return "Only filename allowed";
+      }
+      return "";
+    case ValueKind::Character:
+      if (value.empty()) return "Character is missing";
+      if (value.size() > 1) return "Only one character is allowed";
+      return "";
+    case ValueKind::Text:
+      if (value.empty()) return "Text is missing";
+      return "";
+    case ValueKind::Number3To20:
+      if (value.empty()) return "Number is missing";
+      if (!NumberInRange(value, 3, 20)) return RangeMessage(3, 20);
+      return "";
+    case ValueKind::Number20To200:
+      if (value.empty()) return "Number is missing";
+      if (!NumberInRange(value, 20, 200)) return RangeMessage(20, 200);
+      return "";
+    case ValueKind::Number0To255:
+      if (value.empty()) return "Number is missing";
+      if (!NumberInRange(value, 0, 255)) return "Trying to get value failed";
+      return "";
+    case ValueKind::CreatableFile:
+      if (value.empty()) return "Filename is missing";
+      if (!CanCreateFile(host, value)) return "Couldn't create file";
+      return "";
+    case ValueKind::Directory:
+      if (value.empty()) return "Directoryname is missing";
+      if (!DirectoryExists(host, value)) return "Couldn't find directory";
+      return "";
+  }
+  return "";
+}
+
+/// The names of [GLOBAL], defaults included, once the region is complete.
+void CheckGlobalRegion(ParseState& state) {
+  host::Host& host = state.run.host;
+  const SettingsBlock& block = state.run.GlobalSettings;
+  for (const KeywordRow& row : KeywordTable()) {
+    if ((row.regions & kGlobalRegion) == 0 || row.text == nullptr) continue;
+    const std::string& value = block.*row.text;
+    if (value.empty()) continue;
+    switch (row.kind) {
+      case ValueKind::ExistingFile:
+        if (!FileExists(host, value)) Fatal(state, "Couldn't find " + value);
+        break;
+      case ValueKind::CreatableFile:
+        if (!CanCreateFile(host, value)) {
+          Fatal(state, "Couldn't create " + value);
+        }
+        break;
+      case ValueKind::Directory:
+        if (!DirectoryExists(host, value)) {
+          Fatal(state, "Couldn't find " + value);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+/// The names of one [AREA] region, on its scratch copy, once it is complete.
+void CheckAreaRegion(ParseState& state) {
+  host::Host& host = state.run.host;
+  SettingsBlock& block = state.scratch;
+  for (const KeywordRow& row : KeywordTable()) {
+    if ((row.regions & kAreaRegion) == 0 || row.text == nullptr) continue;
+    const std::string& value = block.*row.text;
+    switch (row.kind) {
+      case ValueKind::ExistingFile:
+        if (!FileExists(host, value)) Fatal(state, "Couldn't find " + value);
+        break;
+      case ValueKind::PlainFileName:
+        if (IsPlainFileName(value)) {
+          std::string name = block.AREADIR + value;
+          if (!FileExists(host, name)) {
+            if (!CanCreateFile(host, name)) {
+              Fatal(state, "Couldn't find nor create " + name);
+            }
+            block.*row.text = name;
+          }
+        } else if (!FileExists(host, value) && !CanCreateFile(host, value)) {
+          Fatal(state, "Couldn't find nor create " + value);
+        }
+        break;
+      case ValueKind::Directory:
+        if (!DirectoryExists(host, value)) {
+          Fatal(state, "Couldn't find " + value);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void HandleRegionLine(ParseState& state, const ConfigLine& line) {
+  const RegionRow* region = FindRegion(line.key);
+  if (region == nullptr) LineError(state, "Unknown region keyword");
+  for (const RegionRow& other : RegionTable()) {
+    bool may_precede = (region->predecessors & other.bit) != 0;
+    bool met = (state.seen & other.bit) != 0;
+    if ((!may_precede && met) ||
+        (may_precede && other.required && &other != region && !met)) {
+      LineError(state, "Region-keyword at wrong place");
+    }
+  }
+  state.seen |= region->bit;
+  state.previous = state.current;
+  state.current = region;
+
+  if (state.previous != nullptr && state.previous->bit == kAreaRegion) {
+    CheckAreaRegion(state);
+  }
+  if (region->bit == kAreaRegion) {
+    if (state.previous->bit == kGlobalRegion) CheckGlobalRegion(state);
+    state.scratch = state.run.GlobalSettings;
+    BindKeywordTable(state.run, &state.scratch);
+  }
+}
+
+void HandleKeywordLine(ParseState& state, const ConfigLine& line) {
+  if (state.current == nullptr) LineError(state, "No region defined");
+  if (!state.current->takesKeywords) return;  // a list entry
+  const KeywordRow* row = FindKeyword(line.key);
+  if (row == nullptr) LineError(state, "Unknown keyword");
+  if ((row->regions & state.current->bit) == 0) {
+    LineError(state, "Keyword in wrong region");
+  }
+  std::string message = CheckValue(state, *row, line);
+  if (!message.empty()) LineError(state, message);
+  StoreKeywordValue(*row, line, state.run.bound_settings);
+}
+
+}  // namespace
+
+void ParseConfigFile(RunState& run) {
+  GlobalBinding binding(run);
+  ParseState state(run);
+
+  std::string contents;
+  if (!run.host.ReadFile(host::HostPath(run.host, run.ConfigFileName),
+                         &contents)) {
+    Fatal(state, "Couldn't read configuration file");
+  }
+  host::TextLineReader reader(std::move(contents));
+  while (reader.Next(&state.line_as_read)) {
+    ++state.line_number;
+    run.console.StatusLine("Checking configfile line " +
+                           NumberText(state.line_number));
+    ConfigLine line = SplitConfigLine(state.line_as_read);
+    if (line.prepared.empty() || line.prepared[0] == ';') continue;
+    if (line.prepared[0] == '[') {
+      HandleRegionLine(state, line);
+    } else {
+      HandleKeywordLine(state, line);
+    }
+  }
+
+  // The last [AREA] region is checked like every other one, also when no
+  // region line follows it.
+  if (state.current != nullptr && state.current->bit == kAreaRegion) {
+    CheckAreaRegion(state);
+  }
+  BindKeywordTable(run, &run.GlobalSettings);
+  for (const RegionRow& region : RegionTable()) {
+    if (region.required && (state.seen & region.bit) == 0) {
+      Fatal(state, "No " + std::string(region.name) + " region in configfile");
+    }
+  }
+  FinishSettings(run);
+}
