@@ -1,0 +1,106 @@
+#include "mailers/binkley.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/dos_path.h"
+#include "host/host.h"
+#include "host/text_file.h"
+#include "util/file_helpers.h"
+#include "util/strings.h"
+
+namespace {
+
+/// A BINKLEY.CFG keyword and the setting it fills while that is empty.
+struct BinkleyLine {
+  std::string_view keyword;  // in capitals
+  std::string SettingsBlock::*target;
+  bool keep_case;  // names of people and systems keep their letter case
+};
+
+constexpr BinkleyLine kBinkleyLines[] = {
+    {"AVAIL", &SettingsBlock::BTPACKAVAILNAME, false},
+    {"KNOWNAVAIL", &SettingsBlock::BTPACKKAVAILNAME, false},
+    {"PROTAVAIL", &SettingsBlock::BTPACKPAVAILNAME, false},
+    {"OKFILE", &SettingsBlock::BTOKFILENAME, false},
+    {"KNOWNREQLIST", &SettingsBlock::BTKREQLISTNAME, false},
+    {"PROTREQLIST", &SettingsBlock::BTPREQLISTNAME, false},
+    {"SYSTEM", &SettingsBlock::SYSTEMNAME, true},
+    {"SYSOP", &SettingsBlock::SYSOPNAME, true},
+};
+
+[[noreturn]] void Fatal(RunState& run, const std::string& message) {
+  FatalError(run.console, exit_code::kConfig, message);
+}
+
+/// Takes what one line of BINKLEY.CFG names, into the settings still empty.
+/// The mailer's own files align their values in columns, so the keyword is
+/// the first word of the line and the value begins after the whole run of
+/// blanks behind it. Only the blank separates; a tab is part of a word.
+void TakeBinkleyLine(const std::string& line_as_read, SettingsBlock* s) {
+  std::string line = TrimSide(line_as_read, 'L', ' ');
+  std::size_t blank = line.find(' ');
+  if (blank == std::string::npos) return;
+  std::string keyword = NationalUpperText(line.substr(0, blank));
+  for (const BinkleyLine& entry : kBinkleyLines) {
+    if (entry.keyword != keyword) continue;
+    std::string& target = s->*entry.target;
+    if (!target.empty()) return;  // the configuration or an earlier line won
+    std::size_t start = line.find_first_not_of(' ', blank);
+    std::string value =
+        start == std::string::npos ? std::string() : line.substr(start);
+    target = entry.keep_case ? value
+                             : NationalUpperText(TrimSide(value, 'T', ' '));
+    return;
+  }
+}
+
+}  // namespace
+
+void ImportBinkleySetup(RunState& run) {
+  SettingsBlock& s = run.GlobalSettings;
+
+  if (s.BTCFGNAME.empty()) {
+    std::optional<std::string> dir = run.host.GetEnv("BINKLEY");
+    if (!dir || dir->empty()) {
+      Fatal(run, "Environment variable for BinkleyTerm not found");
+    }
+    s.BTCFGNAME = AddBackslash(*dir) + "BINKLEY.CFG";
+  }
+  if (!FileExists(run.host, s.BTCFGNAME)) Fatal(run, "Couldn't open " + s.BTCFGNAME);
+
+  run.console.StatusLine("Reading " + s.BTCFGNAME);
+  std::string contents;
+  if (!run.host.ReadFile(host::HostPath(run.host, s.BTCFGNAME), &contents)) {
+    Fatal(run, "Couldn't read " + s.BTCFGNAME);
+  }
+  host::TextLineReader reader(std::move(contents));
+  std::string line;
+  while (reader.Next(&line)) TakeBinkleyLine(line, &s);
+
+  for (const std::string* name :
+       {&s.BTPACKAVAILNAME, &s.BTPACKKAVAILNAME, &s.BTPACKPAVAILNAME,
+        &s.BTOKFILENAME, &s.BTKREQLISTNAME, &s.BTPREQLISTNAME}) {
+    if (!name->empty() && !CanCreateFile(run.host, *name)) {
+      Fatal(run, "Couldn't create " + *name);
+    }
+  }
+  if (s.BTAVAILNAME.empty() && s.BTKAVAILNAME.empty() &&
+      s.BTPAVAILNAME.empty()) {
+    Fatal(run, "No filelistname defined for BinkleyTerm");
+  }
+  if (s.BTPACKAVAIL && s.BTPACKAVAILNAME.empty()) {
+    Fatal(run, "No packed AVAIL filename defined");
+  }
+  if (s.BTPACKKAVAIL && s.BTPACKKAVAILNAME.empty()) {
+    Fatal(run, "No packed KNOWNAVAIL filename defined");
+  }
+  // PROTAVAIL shares the AVAIL message.
+  if (s.BTPACKPAVAIL && s.BTPACKPAVAILNAME.empty()) {
+    Fatal(run, "No packed AVAIL filename defined");
+  }
+}

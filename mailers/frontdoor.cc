@@ -1,0 +1,105 @@
+#include "mailers/frontdoor.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/dos_path.h"
+#include "host/host.h"
+#include "util/file_helpers.h"
+
+namespace {
+
+// Where the names stand in the SETUP.FD record, and how wide their fields
+// are.
+constexpr std::size_t kVersionOffset = 5;
+constexpr std::size_t kListOffset = 1060;
+constexpr std::size_t kAliasOffset = 1131;
+constexpr std::size_t kSecListOffset = 4076;
+constexpr std::size_t kSecAliasOffset = 4166;
+constexpr std::size_t kNameWidth = 71;
+constexpr std::size_t kSysopOffset = 10069;
+constexpr std::size_t kSysopWidth = 37;
+constexpr std::size_t kSystemOffset = 11287;
+constexpr std::size_t kSystemWidth = 50;
+
+[[noreturn]] void Fatal(RunState& run, const std::string& message) {
+  FatalError(run.console, exit_code::kConfig, message);
+}
+
+/// The text before the field's first NUL, as it stands; a field without a
+/// NUL is taken whole.
+std::string TextField(const std::string& record, std::size_t offset,
+                      std::size_t width) {
+  std::string field = record.substr(offset, width);
+  std::size_t nul = field.find('\0');
+  if (nul != std::string::npos) field.resize(nul);
+  return field;
+}
+
+bool IsKnownSetup(const std::string& record) {
+  static constexpr char kFingerprint[] = {'Q', 'e', 'L', 'u', '\0'};
+  return record.compare(0, 5, kFingerprint, 5) == 0 &&
+         record[kVersionOffset] == '\x00' &&
+         record[kVersionOffset + 1] == '\x01';
+}
+
+}  // namespace
+
+void ImportFrontDoorSetup(RunState& run) {
+  SettingsBlock& s = run.GlobalSettings;
+
+  if (s.FDCFGNAME.empty()) {
+    std::optional<std::string> dir = run.host.GetEnv("FD");
+    if (!dir || dir->empty()) {
+      Fatal(run, "Environment variable for FrontDoor not found");
+    }
+    s.FDCFGNAME = AddBackslash(*dir) + "SETUP.FD";
+  }
+  if (!FileExists(run.host, s.FDCFGNAME)) Fatal(run, "Couldn't open " + s.FDCFGNAME);
+
+  run.console.StatusLine("Reading " + s.FDCFGNAME);
+  std::string record;
+  if (!run.host.ReadFile(host::HostPath(run.host, s.FDCFGNAME), &record,
+                         kFrontDoorSetupSize) ||
+      record.size() < kFrontDoorSetupSize) {
+    Fatal(run, "Couldn't read " + s.FDCFGNAME);
+  }
+  if (!IsKnownSetup(record)) {
+    Fatal(run, "Can't handle SETUP.FD: wrong version or fingerprint");
+  }
+
+  if (s.SYSOPNAME.empty()) {
+    s.SYSOPNAME = TextField(record, kSysopOffset, kSysopWidth);
+  }
+  if (s.SYSTEMNAME.empty()) {
+    s.SYSTEMNAME = TextField(record, kSystemOffset, kSystemWidth);
+  }
+  s.FDLISTNAME = TextField(record, kListOffset, kNameWidth);
+  s.FDALIASNAME = TextField(record, kAliasOffset, kNameWidth);
+  s.FDSECLISTNAME = TextField(record, kSecListOffset, kNameWidth);
+  s.FDSECALIASNAME = TextField(record, kSecAliasOffset, kNameWidth);
+
+  for (const std::string* name : {&s.FDFLNAME, &s.FDSECFLNAME}) {
+    if (!name->empty() && !CanCreateFile(run.host, *name)) {
+      Fatal(run, "Couldn't create " + *name);
+    }
+  }
+  if (s.FDPACKFL && s.FDPACKFLNAME.empty()) {
+    Fatal(run, "No packed FD filelist name defined");
+  }
+  if (s.FDPACKSECFL && s.FDPACKSECFLNAME.empty()) {
+    Fatal(run, "No packed FD secure-filelist name defined");
+  }
+  for (const std::string* name : {&s.FDLISTNAME, &s.FDSECLISTNAME,
+                                  &s.FDALIASNAME, &s.FDSECALIASNAME}) {
+    if (!name->empty() && !CanCreateFile(run.host, *name)) {
+      Fatal(run, "Couldn't create " + *name);
+    }
+  }
+  if (s.FDFLNAME.empty() && s.FDSECFLNAME.empty()) {
+    Fatal(run, "No FD filelistname defined");
+  }
+}
