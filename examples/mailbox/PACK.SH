@@ -1,0 +1,3 @@
+#!/bin/sh
+# The archiver of the example: zip, called as PACKCOMMAND.
+exec zip "$@"

@@ -1,0 +1,4 @@
+%ZC79
+%DL00 %TL00
+Sysop: %YL00
+
