@@ -1,0 +1,49 @@
+#include "frame/console.h"
+
+#include <gtest/gtest.h>
+
+#include "host/memory_host.h"
+
+namespace {
+
+TEST(ConsoleTest, RedirectedOutputHasEveryStatusTextOnItsOwnLine) {
+  host::MemoryHost host;
+  Console console(host);
+  console.StatusLine("first");
+  console.StatusLine("second");
+  console.WriteLine("");
+  EXPECT_EQ("first\r\nsecond\r\n\r\n", host.console());
+}
+
+TEST(ConsoleTest, TerminalOutputOverwritesThePreviousLine) {
+  host::MemoryHost host;
+  host.SetTerminal(true);
+  Console console(host);
+  console.StatusLine("first");
+  console.StatusLine("second");
+  EXPECT_EQ("\x1b[1A\r\x1b[Kfirst\r\n\x1b[1A\r\x1b[Ksecond\r\n",
+            host.console());
+}
+
+TEST(ConsoleTest, FatalErrorsShowTheirFrameAndCarryTheCode) {
+  host::MemoryHost host;
+  Console console(host);
+  try {
+    FatalError(console, 5, "Couldn't create X");
+    FAIL();
+  } catch (const RunExit& exit) {
+    EXPECT_EQ(5, exit.code);
+  }
+  try {
+    ReportLineError(console, 12, 3, "  fl =yes ", "Unknown keyword");
+    FAIL();
+  } catch (const RunExit& exit) {
+    EXPECT_EQ(3, exit.code);
+  }
+  EXPECT_EQ(
+      "Error: Couldn't create X!\r\n"
+      "Error in line 12:\r\n  fl =yes \r\n\r\nUnknown keyword!\r\n",
+      host.console());
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "frame/summary.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/run_state.h"
+#include "host/memory_host.h"
+
+namespace {
+
+TEST(RunSummaryTest, ElapsedTimeWithTheCountryTimeSeparator) {
+  struct Case {
+    bool available;
+    char separator;
+    const char* start;
+    host::LocalDateTime now;
+    const char* line;
+  } cases[] = {
+      {true, '.', "10:00:00", {1995, 6, 15, 10, 1, 15},
+       "Worked real hard for 00.01.15, but I'm ready now.\r\n"},
+      {false, '.', "10:00:00", {1995, 6, 15, 10, 1, 15},
+       "Worked real hard for 00:01:15, but I'm ready now.\r\n"},
+      // A run over midnight still counts forward.
+      {false, ':', "23:59:50", {1995, 6, 16, 0, 0, 5},
+       "Worked real hard for 00:00:15, but I'm ready now.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    host::MemoryHost host;
+    host.SetNow(c.now);
+    RunState run(host);
+    run.country.available = c.available;
+    run.country.time_separator = c.separator;
+    run.StartTime = c.start;
+    ShowRunSummary(run);
+    EXPECT_EQ(c.line, host.console());
+  }
+}
+
+}  // namespace
