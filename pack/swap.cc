@@ -1,0 +1,108 @@
+#include "pack/swap.h"
+
+#include "host/dos_path.h"
+#include "host/host.h"
+
+namespace {
+
+/// The directory part of a host path, for the free-space question.
+std::string DirectoryOf(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+/// EMS pages for the region: the last one holds the remainder.
+bool ReserveEms(SwapArea* swap) {
+  std::int64_t pages = (swap->SwapSize + kEmsPageBytes - 1) / kEmsPageBytes;
+  int handle = -1;
+  if (!swap->ems.allocate(pages, &handle)) return false;
+  swap->EmsReserved = true;
+  swap->ems_handle = handle;
+  swap->page_frame = swap->ems.page_frame();
+  if (swap->page_frame != 0) return true;
+  // Pages without a frame to map them into are of no use: give them back
+  // and let the swap file serve, so that EMS and file are never both held.
+  swap->ems.release(handle);
+  swap->EmsReserved = false;
+  swap->ems_handle = -1;
+  return false;
+}
+
+}  // namespace
+
+EmsDriver NoEmsDriver() {
+  EmsDriver driver;
+  driver.present = [] { return false; };
+  driver.allocate = [](std::int64_t, int*) { return false; };
+  driver.page_frame = [] { return 0; };
+  driver.release = [](int) {};
+  return driver;
+}
+
+bool PrepareSwapArea(host::Host& host, SwapArea* swap,
+                     const std::string& swap_file_name) {
+  if (swap->EmsReserved || swap->SwapFileReserved) return false;
+  // The host's heap stands for the region that DOS would have swapped out.
+  std::uint64_t heap = host.HeapBytesInUse();
+  swap->SwapSize = heap == 0 ? 1 : static_cast<std::int64_t>(heap);
+
+  if (swap->EmsAllowed && swap->ems.present() && ReserveEms(swap)) return true;
+
+  if (swap_file_name.empty()) return false;
+  swap->SwapFileName = swap_file_name;
+  std::string path = host::HostPath(host, swap_file_name);
+  // Unknown free space (negative) is never enough, like an invalid drive.
+  if (host.FreeBytes(DirectoryOf(path)) <= swap->SwapSize) return false;
+  // 0600 and no symbolic link: the file sits in a shared temporary directory.
+  host::FileHandle file = host.OpenForWriting(path, host::OpenMode::kPrivate);
+  if (file < 0) return false;
+  swap->swap_file = file;
+  swap->swap_file_path = path;
+  swap->SwapFileReserved = true;
+  return true;
+}
+
+std::vector<std::string> SplitCommandTail(const std::string& tail) {
+  std::vector<std::string> args;
+  std::string::size_type pos = 0;
+  while (true) {
+    pos = tail.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) break;
+    std::string::size_type end = tail.find_first_of(" \t", pos);
+    if (end == std::string::npos) end = tail.size();
+    args.push_back(tail.substr(pos, end - pos));
+    pos = end;
+  }
+  return args;
+}
+
+int StartChild(host::Host& host, const std::string& program,
+               const std::string& tail) {
+  // No shell and no search path: the configured program itself is started,
+  // and nothing in the tail can turn into a second command.
+  return host.RunChild(host::HostPath(host, program), SplitCommandTail(tail));
+}
+
+int RunWithSwap(host::Host& host, SwapArea* swap, const std::string& program,
+                const std::string& tail) {
+  if (!swap->EmsReserved && !swap->SwapFileReserved) return 1;
+  // A child costs the parent no memory here: the region stays where it is.
+  return StartChild(host, program, tail);
+}
+
+void ReleaseSwapArea(host::Host& host, SwapArea* swap) {
+  if (swap->EmsReserved) {
+    swap->ems.release(swap->ems_handle);
+    swap->EmsReserved = false;
+    swap->ems_handle = -1;
+  }
+  if (swap->SwapFileReserved) {
+    host.Close(swap->swap_file);
+    host.RemoveFile(swap->swap_file_path);
+    swap->SwapFileReserved = false;
+    swap->swap_file = -1;
+    swap->swap_file_path.clear();
+  }
+}
