@@ -1,0 +1,98 @@
+#include "host/dos_path.h"
+
+#include <optional>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// The name under which component stands in dir: as written when that exists
+// (one stat, the usual case), else the first entry in byte order that equals
+// it ignoring case. Sets *missing when there is none, so the components below
+// are not looked for in a directory that is not there.
+std::string FindComponent(Host& host, const std::string& dir,
+                          const std::string& component, bool* missing) {
+  if (host.Stat(Join(dir, component)).type != EntryType::kMissing) {
+    return component;
+  }
+  std::vector<std::string> names;
+  if (!host.ListDirectory(dir.empty() ? "." : dir, &names)) {
+    *missing = true;
+    return component;
+  }
+  const std::string* best = nullptr;
+  for (const std::string& name : names) {
+    if (!SameIgnoringCase(name, component)) continue;
+    if (name == component) {  // a dangling link: as written
+      best = &name;
+      break;
+    }
+    if (!best || name < *best) best = &name;
+  }
+  if (!best || *best == component) {
+    *missing = true;
+    return component;
+  }
+  return *best;
+}
+
+}  // namespace
+
+std::string HostPath(Host& host, const std::string& dos_name) {
+  if (dos_name.empty()) return "";
+  std::string path;
+  std::size_t pos = 0;
+  if (dos_name.size() >= 2 && IsAsciiLetter(dos_name[0]) &&
+      dos_name[1] == ':') {
+    pos = 2;
+    if (pos < dos_name.size() && IsSeparator(dos_name[pos])) {
+      std::optional<std::string> root =
+          host.GetEnv(std::string("VELDRIX_DRIVE_") + AsciiUpper(dos_name[0]));
+      path = root && !root->empty() ? *root : "/";
+    }
+    // Without a separator the name is relative to the current directory.
+  } else if (IsSeparator(dos_name[0])) {
+    path = "/";
+  }
+
+  bool missing = false;
+  while (pos < dos_name.size()) {
+    std::size_t end = pos;
+    while (end < dos_name.size() && !IsSeparator(dos_name[end])) ++end;
+    std::string component = dos_name.substr(pos, end - pos);
+    pos = end + 1;
+    if (component.empty()) continue;
+    if (component != "." && component != ".." && !missing) {
+      component = FindComponent(host, path, component, &missing);
+    }
+    path = Join(path, component);
+  }
+  return path.empty() ? "." : path;
+}
+
+}  // namespace host

@@ -1,0 +1,90 @@
+#include "host/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include "host/memory_host.h"
+
+namespace host {
+namespace {
+
+struct DosPathTest : public ::testing::Test {
+  DosPathTest() {
+    fs.SetEnv("VELDRIX_DRIVE_C", "/srv/fido");
+    fs.SetEnv("VELDRIX_DRIVE_E", "/e/");
+    fs.AddFile("/srv/fido/FILES/AREA1/README.TXT", "");
+    fs.AddFile("/dos/readme.txt", "");
+    fs.AddFile("/cwd/Lower/file.bbs", "");
+    fs.AddFile("/mix/abc", "");
+    fs.AddFile("/mix/Abc", "");
+    fs.AddFile("/mix/ABC", "");
+    fs.AddDirectory("/e");
+  }
+  MemoryHost fs;
+};
+
+TEST_F(DosPathTest, Mapping) {
+  struct Case {
+    const char* dos_name;
+    const char* host_path;
+  } cases[] = {
+      {"", ""},
+      // Drive roots come from the drive's variable, else from "/".
+      {"C:\\FILES\\AREA1\\README.TXT", "/srv/fido/FILES/AREA1/README.TXT"},
+      {"c:/files/area1/readme.txt", "/srv/fido/FILES/AREA1/README.TXT"},
+      {"C:\\", "/srv/fido"},
+      {"C:\\\\FILES\\\\", "/srv/fido/FILES"},
+      {"e:\\new\\X.TXT", "/e/new/X.TXT"},
+      {"D:\\DOS\\README.TXT", "/dos/readme.txt"},
+      {"\\DOS\\README.TXT", "/dos/readme.txt"},
+      {"/DOS/README.TXT", "/dos/readme.txt"},
+      {"\\", "/"},
+      {"\\SRV\\FIDO\\files\\area1\\readme.txt",
+       "/srv/fido/FILES/AREA1/README.TXT"},
+      // A drive without a separator, and plain names, are relative.
+      {"C:", "."},
+      {"C:LOWER\\FILE.BBS", "Lower/file.bbs"},
+      {"LOWER\\FILE.BBS", "Lower/file.bbs"},
+      {"lower/File.Bbs", "Lower/file.bbs"},
+      // What does not exist is kept as written.
+      {"LOWER\\NEW\\X.TXT", "Lower/NEW/X.TXT"},
+      {"NEW.TXT", "NEW.TXT"},
+      {"\\NONE\\dos\\README.TXT", "/NONE/dos/README.TXT"},
+      // "." and ".." keep their meaning.
+      {".\\LOWER\\..\\LOWER\\FILE.BBS", "./Lower/../Lower/file.bbs"},
+      {"..\\CWD\\LOWER", "../cwd/Lower"},
+      {"..", ".."},
+      // An exact match first, else the first in byte order.
+      {"\\MIX\\abc", "/mix/abc"},
+      {"\\MIX\\Abc", "/mix/Abc"},
+      {"\\MIX\\aBC", "/mix/ABC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    EXPECT_EQ(c.host_path, HostPath(fs, c.dos_name));
+  }
+}
+
+TEST_F(DosPathTest, ExactNamesNeedNoListing) {
+  EXPECT_EQ("/srv/fido/FILES/AREA1/README.TXT",
+            HostPath(fs, "C:\\FILES\\AREA1\\README.TXT"));
+  EXPECT_TRUE(fs.directories_listed.empty());
+
+  // One listing per component found by case, none below a missing one.
+  EXPECT_EQ("/dos/readme.txt", HostPath(fs, "\\DOS\\README.TXT"));
+  EXPECT_EQ((std::vector<std::string>{"/", "/dos"}), fs.directories_listed);
+  fs.directories_listed.clear();
+  EXPECT_EQ("/NEW/A/B/C", HostPath(fs, "\\NEW\\A\\B\\C"));
+  EXPECT_EQ((std::vector<std::string>{"/"}), fs.directories_listed);
+}
+
+TEST_F(DosPathTest, OddNames) {
+  // Long and non-ASCII names pass through untouched.
+  std::string long_name(5000, 'A');
+  EXPECT_EQ(long_name, HostPath(fs, long_name));
+  EXPECT_EQ("/dos/\x84\x94\x81.TXT", HostPath(fs, "\\DOS\\\x84\x94\x81.TXT"));
+  EXPECT_EQ("1:", HostPath(fs, "1:"));
+  EXPECT_EQ("/srv/fido", HostPath(fs, "C:/"));
+}
+
+}  // namespace
+}  // namespace host
