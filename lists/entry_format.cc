@@ -1,0 +1,65 @@
+#include "lists/entry_format.h"
+
+#include <utility>
+
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/dos_path.h"
+#include "host/host.h"
+#include "host/text_file.h"
+#include "util/file_helpers.h"
+#include "util/strings.h"
+
+std::string FileEntryLine(const std::string& name_field, std::uint64_t size,
+                          const std::string& date_text, char mark,
+                          const std::string& description, int bytes_width) {
+  // Sizes are 64-bit; a number wider than the column pushes the rest of the
+  // line to the right instead of being cut.
+  std::string size_text = std::to_string(size);
+  if (static_cast<int>(size_text.size()) < bytes_width) {
+    size_text.insert(0, static_cast<std::size_t>(bytes_width) - size_text.size(),
+                     ' ');
+  }
+  std::string line = name_field;
+  line += ' ';
+  line += size_text;
+  line += ' ';
+  line += date_text;
+  line += mark;
+  line += ' ';
+  line += description;
+  return CutShort(std::move(line));
+}
+
+std::string OfflineEntryLine(const std::string& name_field,
+                             const std::string& offline_descr,
+                             const std::string& description, int bytes_width) {
+  std::string line = name_field;
+  line += ' ';
+  line += PadCentre(offline_descr, bytes_width + 10);
+  line += ' ';
+  line += description;
+  return CutShort(std::move(line));
+}
+
+void WritePatternEntries(RunState& run, ListRun& lr, ListKind list,
+                         const std::string& password) {
+  const SettingsBlock& area = lr.AreaSettings;
+  std::string contents;
+  if (!run.host.ReadFile(host::HostPath(run.host, area.INCLUDE), &contents)) {
+    // Only possible for a last area whose settings the checking pass never
+    // tested: an include list that is gone is a configuration fault.
+    FatalError(run.console, exit_code::kConfig, "Couldn't read " + area.INCLUDE);
+  }
+  std::string suffix;
+  if (!password.empty()) suffix = " !" + password;
+  host::TextLineReader reader(std::move(contents));
+  std::string line;
+  while (reader.Next(&line)) {
+    AppendListLine(run, lr.lists, list, CutShort(area.AREADIR + line + suffix));
+  }
+}
+
+void WriteDirectoryEntry(RunState& run, ListRun& lr, ListKind list) {
+  AppendListLine(run, lr.lists, list, RemoveBackslash(lr.AreaSettings.AREADIR));
+}

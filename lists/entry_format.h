@@ -1,0 +1,36 @@
+#ifndef VELDRIX_LISTS_ENTRY_FORMAT_H_
+#define VELDRIX_LISTS_ENTRY_FORMAT_H_
+
+#include <cstdint>
+#include <string>
+
+#include "lists/output_lists.h"
+
+struct RunState;
+
+/// The line of a file that is present: name field, size right-aligned in
+/// bytes_width (wider when it has more digits), date, mark, description; cut
+/// to 255 characters.
+std::string FileEntryLine(const std::string& name_field, std::uint64_t size,
+                          const std::string& date_text, char mark,
+                          const std::string& description, int bytes_width);
+
+/// The line of a file missing from the area directory: name field,
+/// offline_descr centred in bytes_width + 10 columns (cut to that width),
+/// description; cut to 255 characters.
+std::string OfflineEntryLine(const std::string& name_field,
+                             const std::string& offline_descr,
+                             const std::string& description, int bytes_width);
+
+/// The request entries of the current area for a BinkleyTerm request list:
+/// AREADIR followed by each line of the INCLUDE list as read, with " !" and
+/// the password when there is one. An include list that cannot be read ends
+/// the run: "Couldn't read " + name, exit code 3.
+void WritePatternEntries(RunState& run, ListRun& lr, ListKind list,
+                         const std::string& password);
+
+/// The FrontDoor request line of the current area: AREADIR without its
+/// trailing backslash.
+void WriteDirectoryEntry(RunState& run, ListRun& lr, ListKind list);
+
+#endif  // VELDRIX_LISTS_ENTRY_FORMAT_H_
