@@ -4,7 +4,28 @@
 
 #include <string>
 
+#include "host/memory_host.h"
+
 namespace {
+
+TEST(ClockTest, CurrentTimeText) {
+  struct Case {
+    host::LocalDateTime now;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{1993, 12, 15, 9, 5, 0}, "09:05:00"},
+      {{1993, 12, 15, 0, 0, 0}, "00:00:00"},
+      {{1993, 12, 15, 23, 59, 59}, "23:59:59"},
+      {{2024, 2, 29, 14, 5, 9}, "14:05:09"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    host::MemoryHost host;
+    host.SetNow(c.now);
+    EXPECT_EQ(c.expected, CurrentTimeText(host));
+  }
+}
 
 TEST(ClockTest, TimeDiff) {
   struct Case {

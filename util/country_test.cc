@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "host/memory_host.h"
 
 namespace {
 
@@ -115,6 +118,76 @@ TEST(CountryTest, CountryFromLocale) {
     EXPECT_EQ(c.order, country.DateOrder);
     EXPECT_EQ(c.date_separator, country.date_separator);
     EXPECT_EQ(c.time_separator, country.time_separator);
+  }
+}
+
+TEST(CountryTest, LoadCountryFormatFromSetting) {
+  struct Case {
+    const char* value;
+    bool available;
+    int order;
+    char date_separator;
+    char time_separator;
+  };
+  const Case cases[] = {
+      {"DMY.:", true, 1, '.', ':'},
+      {"YMD-.", true, 2, '-', '.'},
+      {"MDY/:", true, 0, '/', ':'},
+      {"dmy.:", true, 1, '.', ':'},
+      {"DMY :", true, 1, ' ', ':'},
+      {"none", false, 0, 0, 0},
+      // Malformed values mean no country information.
+      {"NONE", false, 0, 0, 0},
+      {"DMY.", false, 0, 0, 0},
+      {"DMY.:.", false, 0, 0, 0},
+      {"DYM.:", false, 0, 0, 0},
+      {"XYZ.:", false, 0, 0, 0},
+      {"de_DE", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    host::MemoryHost host;
+    // The variable decides over the locale.
+    host.SetLocaleFormats("%Y-%m-%d", "%H.%M.%S");
+    host.SetEnv("VELDRIX_COUNTRY", c.value);
+    CountryFormat country = LoadCountryFormat(host);
+    EXPECT_EQ(c.available, country.available);
+    if (!c.available) continue;
+    EXPECT_EQ(c.order, country.DateOrder);
+    EXPECT_EQ(c.date_separator, country.date_separator);
+    EXPECT_EQ(c.time_separator, country.time_separator);
+  }
+}
+
+TEST(CountryTest, LoadCountryFormatFromLocale) {
+  struct Case {
+    std::optional<std::string> setting;
+    std::optional<std::pair<std::string, std::string>> locale;
+    const char* date;  // 15 December 1993 as the run would write it
+    const char* time;  // 14:05:09 likewise
+  };
+  using Locale = std::pair<std::string, std::string>;
+  const Case cases[] = {
+      {std::nullopt, Locale{"%m/%d/%y", "%H:%M:%S"}, "12/15/93", "14:05:09"},
+      {std::nullopt, Locale{"%d.%m.%Y", "%H:%M:%S"}, "15.12.93", "14:05:09"},
+      {std::nullopt, Locale{"%Y-%m-%d", "%H.%M.%S"}, "93-12-15", "14.05.09"},
+      {std::nullopt, Locale{"%d/%m/%Y", "%T"}, "15/12/93", "14:05:09"},
+      {std::nullopt, Locale{"garbage", "%H:%M:%S"}, "93-12-15", "14:05:09"},
+      {std::nullopt, std::nullopt, "93-12-15", "14:05:09"},
+      // An empty variable counts as unset.
+      {"", Locale{"%d.%m.%Y", "%H:%M:%S"}, "15.12.93", "14:05:09"},
+      {"none", Locale{"%d.%m.%Y", "%H.%M.%S"}, "93-12-15", "14:05:09"},
+      {"DMY.:", std::nullopt, "15.12.93", "14:05:09"},
+      {"YMD-.", std::nullopt, "93-12-15", "14.05.09"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + " " + c.time);
+    host::MemoryHost host;
+    if (c.setting) host.SetEnv("VELDRIX_COUNTRY", *c.setting);
+    if (c.locale) host.SetLocaleFormats(c.locale->first, c.locale->second);
+    CountryFormat country = LoadCountryFormat(host);
+    EXPECT_EQ(c.date, FormatDateText(country, 1993, 12, 15));
+    EXPECT_EQ(c.time, FormatClockText(country, "14:05:09"));
   }
 }
 
