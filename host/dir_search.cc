@@ -1,0 +1,115 @@
+#include "host/dir_search.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/dos_path.h"
+#include "util/file_helpers.h"
+
+namespace host {
+
+namespace {
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+std::string AsciiUpperText(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) c = AsciiUpper(c);
+  return out;
+}
+
+// One part (name or extension) against its pattern part.
+bool PartMatch(const std::string& pattern, std::size_t p_begin,
+               std::size_t p_end, const std::string& name,
+               std::size_t n_begin, std::size_t n_end) {
+  std::size_t j = n_begin;
+  for (std::size_t i = p_begin; i < p_end; ++i) {
+    char p = pattern[i];
+    if (p == '*') return true;
+    if (p == '?') {
+      if (j < n_end) ++j;  // at the end of the part "?" matches nothing
+      continue;
+    }
+    if (j >= n_end || AsciiUpper(p) != AsciiUpper(name[j])) return false;
+    ++j;
+  }
+  return j == n_end;
+}
+
+// A name that a DOS directory could hold: a plain name without the
+// characters that would change what a joined path or pattern means. Host
+// files with other names stay invisible, like hidden ones.
+bool IsVisibleName(const std::string& name) {
+  if (!IsPlainFileName(name)) return false;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == ' ' || c == '\\' || c == '/' || c == ':' ||
+        c == '*' || c == '?') {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+bool DosPatternMatch(const std::string& pattern, const std::string& name) {
+  std::size_t p_dot = pattern.rfind('.');
+  std::size_t n_dot = name.rfind('.');
+  std::size_t p_name_end = p_dot == std::string::npos ? pattern.size() : p_dot;
+  std::size_t n_name_end = n_dot == std::string::npos ? name.size() : n_dot;
+  std::size_t p_ext = p_dot == std::string::npos ? pattern.size() : p_dot + 1;
+  std::size_t n_ext = n_dot == std::string::npos ? name.size() : n_dot + 1;
+  return PartMatch(pattern, 0, p_name_end, name, 0, n_name_end) &&
+         PartMatch(pattern, p_ext, pattern.size(), name, n_ext, name.size());
+}
+
+std::vector<FoundFile> FindFiles(Host& host, const std::string& dos_pattern,
+                                 bool with_directories) {
+  std::vector<FoundFile> found;
+  std::size_t split = dos_pattern.size();
+  while (split > 0 && !IsSeparator(dos_pattern[split - 1])) --split;
+  if (split == 0 && dos_pattern.size() >= 2 && dos_pattern[1] == ':') {
+    split = 2;  // "C:*.*": the drive's current directory
+  }
+  std::string pattern = dos_pattern.substr(split);
+  if (pattern.empty()) return found;
+  std::string dir =
+      split == 0 ? "." : HostPath(host, dos_pattern.substr(0, split));
+
+  std::vector<std::string> names;
+  if (!host.ListDirectory(dir, &names)) return found;
+  std::string prefix = dir.back() == '/' ? dir : dir + "/";
+  for (std::string& name : names) {
+    if (!IsVisibleName(name) || !DosPatternMatch(pattern, name)) continue;
+    FileStatus status = host.Stat(prefix + name);
+    bool is_directory = status.type == EntryType::kDirectory;
+    if (status.type != EntryType::kFile &&
+        !(is_directory && with_directories)) {
+      continue;
+    }
+    FoundFile file;
+    file.name = std::move(name);
+    file.size = status.size;
+    file.modified = status.modified;
+    file.is_directory = is_directory;
+    found.push_back(std::move(file));
+  }
+
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  keys.reserve(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    keys.emplace_back(AsciiUpperText(found[i].name), i);
+  }
+  std::sort(keys.begin(), keys.end(), [&found](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return found[a.second].name < found[b.second].name;
+  });
+  std::vector<FoundFile> sorted;
+  sorted.reserve(found.size());
+  for (const auto& key : keys) sorted.push_back(std::move(found[key.second]));
+  return sorted;
+}
+
+}  // namespace host
