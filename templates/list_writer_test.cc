@@ -1,0 +1,445 @@
+#include "templates/list_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/memory_host.h"
+#include "templates/credit.h"
+
+namespace {
+
+// Lines as they stand in a list file.
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+const std::string kRule(76, '\xCD');
+const std::string kCreditBox = Lines({
+    "",
+    " \xC9" + kRule + "\xBB",
+    // 76 - 25 = 51 columns around the text: 25 before, 26 after.
+    " \xBA" + std::string(25, ' ') + "Compiled by Arbelon V1.00" +
+        std::string(26, ' ') + "\xBA",
+    " \xC8" + kRule + "\xBC",
+});
+
+struct ListWriting {
+  host::MemoryHost host;
+  RunState run{host};
+  ListRun lr;
+
+  ListWriting() {
+    run.GlobalSettings.SYSOPNAME = "Host";
+    run.GlobalSettings.SYSTEMNAME = "Sys";
+    for (const char* name :
+         {"listhead.tpl", "listfoot.tpl", "areahead.tpl", "areafoot.tpl"}) {
+      host.AddFile(std::string("/cwd/") + name, "");
+    }
+  }
+
+  // Creates the list's file, as the run driver does.
+  void Open(ListKind kind, const std::string& name) {
+    OutputList& list = lr.lists[kind];
+    list.name = name;
+    list.file = host.OpenForWriting("/cwd/" + name, host::OpenMode::kTruncate);
+    ASSERT_GE(list.file, 0);
+    list.open = true;
+  }
+
+  // A list named like an earlier one: no file of its own.
+  void Share(ListKind kind, ListKind owner) {
+    lr.lists[kind].name = lr.lists[owner].name;
+    lr.lists[kind].owner = static_cast<int>(owner);
+  }
+
+  std::string File(const std::string& name) { return host.Contents("/cwd/" + name); }
+
+  void Template(const std::string& name, const std::string& contents) {
+    host.AddFile("/cwd/" + name, contents);
+  }
+
+  // Runs step; the exit code it ends the run with, or -1 when it returns.
+  int ExitOf(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const RunExit& e) {
+      return e.code;
+    }
+    return -1;
+  }
+
+  void Line(const SettingsBlock& settings, const std::string& line,
+            LineScope scope = LineScope::Area,
+            LinePart part = LinePart::Entry, bool wrap = false) {
+    WriteListLine(run, lr, settings, line, scope, part, wrap);
+  }
+};
+
+struct Selection {
+  ListKind kind;
+  bool SettingsBlock::*mailer;
+  bool SettingsBlock::*add;
+  std::string SettingsBlock::*name;
+  const char* file;
+  const char* message;
+};
+
+const Selection kSelections[] = {
+    {ListKind::kFileList, &SettingsBlock::FL, &SettingsBlock::FLADDTOFL,
+     &SettingsBlock::FLNAME, "ALLFILES.TXT", "No FileList-name given"},
+    {ListKind::kAvail, &SettingsBlock::BT, &SettingsBlock::BTADDTOAVAIL,
+     &SettingsBlock::BTAVAILNAME, "AVAIL.TXT",
+     "No BinkleyTerm AVAIL-name given"},
+    {ListKind::kKnownAvail, &SettingsBlock::BT, &SettingsBlock::BTADDTOKAVAIL,
+     &SettingsBlock::BTKAVAILNAME, "KAVAIL.TXT",
+     "No BinkleyTerm KNOWNAVAIL-name given"},
+    {ListKind::kProtAvail, &SettingsBlock::BT, &SettingsBlock::BTADDTOPAVAIL,
+     &SettingsBlock::BTPAVAILNAME, "PAVAIL.TXT",
+     "No BinkleyTerm PROTAVAIL-name given"},
+    {ListKind::kFdFileList, &SettingsBlock::FD, &SettingsBlock::FDADDTOFL,
+     &SettingsBlock::FDFLNAME, "FDFILES.TXT",
+     "No FrontDoor filelist-name given"},
+    {ListKind::kFdSecureFileList, &SettingsBlock::FD,
+     &SettingsBlock::FDADDTOSECFL, &SettingsBlock::FDSECFLNAME,
+     "FDSECURE.TXT", "No FrontDoor secure-filelist-name given"},
+};
+
+TEST(ListWriterTest, BothSwitchesSelectAList) {
+  for (const Selection& target : kSelections) {
+    SCOPED_TRACE(target.file);
+    ListWriting w;
+    for (const Selection& s : kSelections) {
+      w.Open(s.kind, s.file);
+      w.run.GlobalSettings.*s.name = s.file;
+    }
+    SettingsBlock& settings = w.run.GlobalSettings;
+    settings.*target.mailer = true;
+    w.Line(settings, "mailer only");
+    settings.*target.mailer = false;
+    settings.*target.add = true;
+    w.Line(settings, "add switch only");
+    settings.*target.mailer = true;
+    w.Line(settings, "both");
+    for (const Selection& s : kSelections) {
+      EXPECT_EQ(s.kind == target.kind ? Lines({"both"}) : "", w.File(s.file))
+          << s.file;
+    }
+  }
+}
+
+TEST(ListWriterTest, EveryLineIsExpandedPerList) {
+  ListWriting w;
+  SettingsBlock& settings = w.run.GlobalSettings;
+  for (const Selection& s : kSelections) {
+    w.Open(s.kind, s.file);
+    settings.*s.name = s.file;
+    settings.*s.mailer = true;
+    settings.*s.add = true;
+  }
+  int files = 1;
+  for (ListCounter& counter : w.lr.counters.by_id) {
+    counter.totalFiles = files++ * 10;
+  }
+  w.Line(settings, "%FR05 by %YL00", LineScope::List, LinePart::Footer);
+  EXPECT_EQ(Lines({"   20 by Host"}), w.File("ALLFILES.TXT"));
+  EXPECT_EQ(Lines({"   30 by Host"}), w.File("AVAIL.TXT"));
+  EXPECT_EQ(Lines({"   40 by Host"}), w.File("KAVAIL.TXT"));
+  EXPECT_EQ(Lines({"   50 by Host"}), w.File("PAVAIL.TXT"));
+  EXPECT_EQ(Lines({"   60 by Host"}), w.File("FDFILES.TXT"));
+  EXPECT_EQ(Lines({"   70 by Host"}), w.File("FDSECURE.TXT"));
+}
+
+TEST(ListWriterTest, SelectedListWithoutNameEndsTheRunAtItsFirstLine) {
+  for (const Selection& target : kSelections) {
+    SCOPED_TRACE(target.file);
+    ListWriting w;
+    SettingsBlock& settings = w.run.GlobalSettings;
+    // The lists before it take the line first.
+    for (const Selection& s : kSelections) {
+      if (s.kind == target.kind) break;
+      w.Open(s.kind, s.file);
+      settings.*s.name = s.file;
+      settings.*s.mailer = true;
+      settings.*s.add = true;
+    }
+    settings.*target.mailer = true;
+    settings.*target.add = true;
+    w.Template("listhead.tpl", "first\r\nsecond\r\n");
+    EXPECT_EQ(exit_code::kConfig, w.ExitOf([&] { WriteListHeader(w.run, w.lr); }));
+    EXPECT_EQ(std::string("Error: ") + target.message + "!\r\n",
+              w.host.console());
+    for (const Selection& s : kSelections) {
+      if (s.kind == target.kind) break;
+      EXPECT_EQ(Lines({"first"}), w.File(s.file)) << s.file;
+    }
+  }
+}
+
+TEST(ListWriterTest, EmptyListHeaderDefersTheMissingNameToTheCreditBox) {
+  ListWriting w;
+  w.run.GlobalSettings.FL = true;
+  w.run.GlobalSettings.FLADDTOFL = true;
+  EXPECT_EQ(-1, w.ExitOf([&] { WriteListHeader(w.run, w.lr); }));
+  EXPECT_EQ(exit_code::kConfig, w.ExitOf([&] { WriteListFooter(w.run, w.lr); }));
+  EXPECT_EQ("Error: No FileList-name given!\r\n", w.host.console());
+}
+
+// One whole run of the frame writers over the given areas.
+struct Area {
+  std::string name;
+  bool in_avail;
+};
+
+void WriteRun(ListWriting& w, const std::vector<Area>& areas) {
+  WriteListHeader(w.run, w.lr);
+  for (const Area& area : areas) {
+    w.lr.AreaSettings = w.run.GlobalSettings;
+    w.lr.AreaSettings.AREANAME = area.name;
+    w.lr.AreaSettings.BTADDTOAVAIL = area.in_avail;
+    w.lr.AreaSettings.FLADDTOFL = true;
+    for (ListId id : {ListId::FileList, ListId::Avail}) {
+      ListCounter& c = w.lr.counters[id];
+      c.areaFiles = 0;
+      if (id == ListId::Avail && !area.in_avail) continue;
+      c.areaFiles = 2;
+      c.totalFiles += 2;
+    }
+    WriteAreaHeader(w.run, w.lr);
+    w.Line(w.lr.AreaSettings, "entry of %AL00");
+    WriteAreaFooter(w.run, w.lr);
+  }
+  WriteListFooter(w.run, w.lr);
+}
+
+TEST(ListWriterTest, FramesAroundAreas) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.FL = g.FLADDTOFL = g.BT = g.BTADDTOAVAIL = true;
+  g.FLNAME = "ALLFILES.TXT";
+  g.BTAVAILNAME = "AVAIL.TXT";
+  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.Open(ListKind::kAvail, "AVAIL.TXT");
+  w.Template("listhead.tpl", "Files of %ZL00 %AL00 %FR05\r\n");
+  w.Template("areahead.tpl", "== %AL00 ==\n");
+  w.Template("areafoot.tpl", "%AL00: %FL00 files\r\n");
+  w.Template("listfoot.tpl", "Total: %FL00 files %AL00");
+  WriteRun(w, {{"Games", true}, {"Tools", false}});
+  EXPECT_EQ(Lines({"Files of Sys %AL00 %FR05", "== Games ==", "entry of Games",
+                   "Games: 2 files", "== Tools ==", "entry of Tools",
+                   "Tools: 2 files", "Total: 4 files %AL00"}) +
+                kCreditBox,
+            w.File("ALLFILES.TXT"));
+  // The area left out of AVAIL is missing there, counts included.
+  EXPECT_EQ(Lines({"Files of Sys %AL00 %FR05", "== Games ==", "entry of Games",
+                   "Games: 2 files", "Total: 2 files %AL00"}) +
+                kCreditBox,
+            w.File("AVAIL.TXT"));
+}
+
+TEST(ListWriterTest, ListFedOnlyByAreasHasNoListFrame) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.FL = true;
+  g.FLNAME = "ALLFILES.TXT";
+  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.Template("listhead.tpl", "list head\r\n");
+  w.Template("listfoot.tpl", "list foot\r\n");
+  w.Template("areahead.tpl", "area head\r\n");
+  w.Template("areafoot.tpl", "area foot\r\n");
+  w.run.GlobalSettings.FLADDTOFL = false;
+  WriteRun(w, {{"Games", false}});
+  EXPECT_EQ(Lines({"area head", "entry of Games", "area foot"}),
+            w.File("ALLFILES.TXT"));
+}
+
+TEST(ListWriterTest, EmptyTemplatesLeaveEntriesAndCreditBox) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.FL = g.FLADDTOFL = true;
+  g.FLNAME = "ALLFILES.TXT";
+  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  WriteRun(w, {{"Games", false}});
+  EXPECT_EQ(Lines({"entry of Games"}) + kCreditBox, w.File("ALLFILES.TXT"));
+  EXPECT_EQ(kCreditBox, [] {
+    std::string out;
+    for (const std::string& line : CreditBoxLines()) out += line + "\r\n";
+    return out;
+  }());
+  EXPECT_STREQ("Compiled by Arbelon V1.00", kCreditText);
+}
+
+TEST(ListWriterTest, AreaTemplatesAreReadForEveryArea) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.FL = g.FLADDTOFL = true;
+  g.FLNAME = "ALLFILES.TXT";
+  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.Template("areahead.tpl", "global head\r\n");
+  w.Template("GAMES.TPL", "games head %AL00\r\n");
+  w.lr.AreaSettings = g;
+  w.lr.AreaSettings.AREANAME = "Games";
+  w.lr.AreaSettings.AREAHEAD = "GAMES.TPL";
+  WriteAreaHeader(w.run, w.lr);
+  w.lr.AreaSettings = g;
+  WriteAreaHeader(w.run, w.lr);
+  w.Template("areahead.tpl", "changed head\r\n");
+  WriteAreaHeader(w.run, w.lr);
+  EXPECT_EQ(Lines({"games head Games", "global head", "changed head"}),
+            w.File("ALLFILES.TXT"));
+}
+
+TEST(ListWriterTest, TemplateGoneAtWriteTime) {
+  ListWriting w;
+  w.host.RemoveFile("/cwd/listfoot.tpl");
+  EXPECT_EQ(exit_code::kConfig, w.ExitOf([&] { WriteListFooter(w.run, w.lr); }));
+  EXPECT_EQ("Error: Couldn't read listfoot.tpl!\r\n", w.host.console());
+}
+
+TEST(ListWriterTest, LongTemplateLinesAreCut) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.FL = g.FLADDTOFL = true;
+  g.FLNAME = "ALLFILES.TXT";
+  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.Template("listhead.tpl", std::string(300, 'h') + "\r\nnext\r\n");
+  WriteListHeader(w.run, w.lr);
+  EXPECT_EQ(Lines({std::string(255, 'h'), "next"}), w.File("ALLFILES.TXT"));
+}
+
+TEST(ListWriterTest, SpaceAsTemplateCharacterFailsInTheCreditBox) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.FL = g.FLADDTOFL = true;
+  g.FLNAME = "ALLFILES.TXT";
+  g.TEMPLATECHAR = ' ';
+  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.Template("listfoot.tpl", "Bye\r\n");
+  EXPECT_EQ(exit_code::kTemplate,
+            w.ExitOf([&] { WriteListFooter(w.run, w.lr); }));
+  EXPECT_EQ("Error:  \xC9\xCD\xCD\xCD is not a valid template!\r\n",
+            w.host.console());
+  EXPECT_EQ(Lines({"Bye", ""}), w.File("ALLFILES.TXT"));
+}
+
+TEST(ListWriterTest, InvalidPlaceholderReachesNoList) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.FL = g.FLADDTOFL = g.BT = g.BTADDTOAVAIL = true;
+  g.FLNAME = "ALLFILES.TXT";
+  g.BTAVAILNAME = "AVAIL.TXT";
+  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.Open(ListKind::kAvail, "AVAIL.TXT");
+  EXPECT_EQ(exit_code::kTemplate, w.ExitOf([&] { w.Line(g, "50% off"); }));
+  EXPECT_EQ("Error: % off is not a valid template!\r\n", w.host.console());
+  EXPECT_EQ("", w.File("ALLFILES.TXT"));
+  EXPECT_EQ("", w.File("AVAIL.TXT"));
+}
+
+TEST(ListWriterTest, WrapOnlyEntryLinesWhenAsked) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.FL = g.FLADDTOFL = true;
+  g.FLNAME = "ALLFILES.TXT";
+  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  // The placeholder moves to the continuation line whole and expands there;
+  // widths count the text before expansion.
+  const std::string line = std::string(75, 'x') + " %YL00 at %YL10|";
+  const std::string indent(32, ' ');
+  SettingsBlock wrapping = g;
+  wrapping.WRAPDESCRIPTION = true;
+  w.Line(wrapping, line, LineScope::Area, LinePart::Entry, true);
+  w.Line(wrapping, line, LineScope::Area, LinePart::Entry, false);
+  w.Line(g, line, LineScope::Area, LinePart::Entry, true);
+  const std::string whole = std::string(75, 'x') + " Host at Host      |";
+  EXPECT_EQ(Lines({std::string(75, 'x') + " ", indent + "Host at Host      |",
+                   whole, whole}),
+            w.File("ALLFILES.TXT"));
+}
+
+TEST(ListWriterTest, HardCutThroughAPlaceholderEndsTheRun) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.FL = g.FLADDTOFL = g.WRAPDESCRIPTION = true;
+  g.FLNAME = "ALLFILES.TXT";
+  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  EXPECT_EQ(exit_code::kTemplate, w.ExitOf([&] {
+              w.Line(g, std::string(77, 'x') + "%DL08", LineScope::Area,
+                     LinePart::Entry, true);
+            }));
+  EXPECT_EQ("Error: %D is not a valid template!\r\n", w.host.console());
+  EXPECT_EQ("", w.File("ALLFILES.TXT"));
+}
+
+TEST(ListWriterTest, SharedFileTakesEachLineOnce) {
+  struct Case {
+    const char* what;
+    bool avail, kavail, pavail;
+    std::string expected;  // in AVAIL.TXT, the file the three share
+  };
+  // Counters tell which list a line was expanded for: 2, 3 or 4 files.
+  const Case cases[] = {
+      {"all three", true, true, true, Lines({"2 files"})},
+      {"the owner alone", true, false, false, Lines({"2 files"})},
+      {"later lists only", false, true, true, Lines({"3 files"})},
+      {"the last alone", false, false, true, Lines({"4 files"})},
+      {"none", false, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListWriting w;
+    SettingsBlock& g = w.run.GlobalSettings;
+    g.BT = true;
+    g.BTAVAILNAME = g.BTKAVAILNAME = g.BTPAVAILNAME = "AVAIL.TXT";
+    g.BTADDTOAVAIL = c.avail;
+    g.BTADDTOKAVAIL = c.kavail;
+    g.BTADDTOPAVAIL = c.pavail;
+    w.Open(ListKind::kAvail, "AVAIL.TXT");
+    w.Share(ListKind::kKnownAvail, ListKind::kAvail);
+    w.Share(ListKind::kProtAvail, ListKind::kAvail);
+    w.lr.counters[ListId::Avail].totalFiles = 2;
+    w.lr.counters[ListId::KnownAvail].totalFiles = 3;
+    w.lr.counters[ListId::ProtAvail].totalFiles = 4;
+    w.Line(g, "%FL00 files", LineScope::List, LinePart::Footer);
+    EXPECT_EQ(c.expected, w.File("AVAIL.TXT"));
+  }
+}
+
+TEST(ListWriterTest, SharedFrontDoorFileAndSeparateKnownAvail) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.BT = g.FD = true;
+  g.BTADDTOAVAIL = g.BTADDTOKAVAIL = g.BTADDTOPAVAIL = true;
+  g.FDADDTOFL = g.FDADDTOSECFL = true;
+  g.BTAVAILNAME = g.BTPAVAILNAME = "AVAIL.TXT";
+  g.BTKAVAILNAME = "KAVAIL.TXT";
+  g.FDFLNAME = g.FDSECFLNAME = "FD.TXT";
+  w.Open(ListKind::kAvail, "AVAIL.TXT");
+  w.Open(ListKind::kKnownAvail, "KAVAIL.TXT");
+  w.Share(ListKind::kProtAvail, ListKind::kAvail);
+  w.Open(ListKind::kFdFileList, "FD.TXT");
+  w.Share(ListKind::kFdSecureFileList, ListKind::kFdFileList);
+  WriteListFooter(w.run, w.lr);
+  EXPECT_EQ(kCreditBox, w.File("AVAIL.TXT"));
+  EXPECT_EQ(kCreditBox, w.File("KAVAIL.TXT"));
+  EXPECT_EQ(kCreditBox, w.File("FD.TXT"));
+}
+
+TEST(ListWriterTest, FailedWriteEndsTheRun) {
+  ListWriting w;
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.BT = g.BTADDTOKAVAIL = true;
+  g.BTAVAILNAME = g.BTKAVAILNAME = "AVAIL.TXT";
+  w.Open(ListKind::kAvail, "AVAIL.TXT");
+  w.Share(ListKind::kKnownAvail, ListKind::kAvail);
+  w.host.SetCapacityBytes(static_cast<std::int64_t>(w.host.UsedBytes()) + 4);
+  EXPECT_EQ(exit_code::kOutputList, w.ExitOf([&] { w.Line(g, "too long"); }));
+  EXPECT_EQ("Error: Couldn't write to AVAIL.TXT!\r\n", w.host.console());
+}
+
+}  // namespace
