@@ -1,0 +1,118 @@
+#include "host/fault_host.h"
+
+#include <gtest/gtest.h>
+
+#include "host/memory_host.h"
+
+namespace host {
+namespace {
+
+struct FaultHostTest : public ::testing::Test {
+  FaultHostTest() : faults(fs) {}
+  MemoryHost fs;
+  FaultHost faults;
+};
+
+TEST_F(FaultHostTest, ForwardsAndCounts) {
+  fs.AddFile("/d/F", "abc");
+  fs.SetEnv("X", "1");
+  EXPECT_EQ(EntryType::kFile, faults.Stat("/d/F").type);
+  std::vector<std::string> names;
+  EXPECT_TRUE(faults.ListDirectory("/d", &names));
+  EXPECT_EQ((std::vector<std::string>{"F"}), names);
+  std::string contents;
+  EXPECT_TRUE(faults.ReadFile("/d/F", &contents, 2));
+  EXPECT_EQ("ab", contents);
+  EXPECT_TRUE(faults.CanOpenReadWrite("/d/F"));
+  FileHandle out = faults.OpenForWriting("/d/G", OpenMode::kTruncate);
+  EXPECT_TRUE(faults.Write(out, "g"));
+  EXPECT_TRUE(faults.Close(out));
+  EXPECT_EQ("g", fs.Contents("/d/G"));
+  EXPECT_EQ(0, faults.RemoveFile("/d/G"));
+  EXPECT_EQ(std::int64_t{1} << 40, faults.FreeBytes("/d"));
+  EXPECT_EQ("1", faults.GetEnv("X").value());
+  std::string date, time;
+  EXPECT_FALSE(faults.LocaleFormats(&date, &time));
+  EXPECT_EQ(1995, faults.Now().year);
+  EXPECT_EQ(65536u, faults.HeapBytesInUse());
+  faults.WriteConsole("hi");
+  EXPECT_EQ("hi", fs.console());
+  EXPECT_FALSE(faults.ConsoleIsTerminal());
+  EXPECT_EQ(2, faults.RunChild("/bin/none", {}));
+
+  for (int kind = 0; kind < static_cast<int>(FaultHost::kCallKinds); ++kind) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(1, faults.Calls(static_cast<CallKind>(kind)));
+  }
+  EXPECT_EQ(16, faults.TotalCalls());
+  EXPECT_EQ((std::vector<std::string>{"/d/F"}), faults.stat_paths);
+}
+
+TEST_F(FaultHostTest, NthCallFailsOnce) {
+  FileHandle out = faults.OpenForWriting("/cwd/L", OpenMode::kTruncate);
+  ASSERT_GE(out, 0);
+  EXPECT_TRUE(faults.Write(out, "1"));
+  faults.FailCall(CallKind::kWrite, 2);  // counted from now
+  EXPECT_TRUE(faults.Write(out, "2"));
+  EXPECT_FALSE(faults.Write(out, "3"));
+  EXPECT_TRUE(faults.Write(out, "4"));
+  EXPECT_TRUE(faults.Close(out));
+  EXPECT_EQ("124", fs.Contents("/cwd/L"));
+  EXPECT_EQ(4, faults.Calls(CallKind::kWrite));
+  EXPECT_EQ(1, faults.Failures(CallKind::kWrite));
+}
+
+TEST_F(FaultHostTest, PersistentFailure) {
+  fs.AddFile("/cwd/A", "");
+  faults.FailCall(FaultHost::CallKind::kRemoveFile, 1, true);
+  faults.dos_error = 32;
+  EXPECT_EQ(32, faults.RemoveFile("/cwd/A"));
+  EXPECT_EQ(32, faults.RemoveFile("/cwd/A"));
+  EXPECT_TRUE(fs.Exists("/cwd/A"));
+  faults.ClearFailures();
+  EXPECT_EQ(0, faults.RemoveFile("/cwd/A"));
+  EXPECT_EQ(2, faults.Failures(CallKind::kRemoveFile));
+}
+
+TEST_F(FaultHostTest, EachKindFailsWithItsFailureValue) {
+  fs.AddFile("/cwd/F", "x");
+  fs.AddFile("/bin/ARC", "");
+  fs.SetEnv("X", "1");
+  for (int kind = 0; kind < static_cast<int>(FaultHost::kCallKinds); ++kind) {
+    faults.FailCall(static_cast<CallKind>(kind), 1, true);
+  }
+  std::vector<std::string> names{"x"};
+  std::string contents = "x", date, time;
+  EXPECT_EQ(EntryType::kMissing, faults.Stat("/cwd/F").type);
+  EXPECT_FALSE(faults.ListDirectory("/cwd", &names));
+  EXPECT_TRUE(names.empty());
+  EXPECT_FALSE(faults.ReadFile("/cwd/F", &contents));
+  EXPECT_EQ("", contents);
+  EXPECT_FALSE(faults.CanOpenReadWrite("/cwd/F"));
+  EXPECT_LT(faults.OpenForWriting("/cwd/G", OpenMode::kTruncate), 0);
+  EXPECT_FALSE(fs.Exists("/cwd/G"));
+  EXPECT_EQ(5, faults.RemoveFile("/cwd/F"));
+  EXPECT_EQ(-1, faults.FreeBytes("/cwd"));
+  EXPECT_FALSE(faults.GetEnv("X"));
+  fs.SetLocaleFormats("%m/%d/%y", "%H:%M:%S");
+  EXPECT_FALSE(faults.LocaleFormats(&date, &time));
+  faults.WriteConsole("lost");
+  EXPECT_EQ("", fs.console());
+  fs.SetTerminal(true);
+  EXPECT_FALSE(faults.ConsoleIsTerminal());
+  EXPECT_EQ(5, faults.RunChild("/bin/ARC", {}));
+  EXPECT_TRUE(fs.child_calls.empty());
+  EXPECT_EQ("x", fs.Contents("/cwd/F"));
+}
+
+TEST_F(FaultHostTest, FailedCloseStillCloses) {
+  FileHandle out = faults.OpenForWriting("/cwd/L", OpenMode::kTruncate);
+  faults.Write(out, "data");
+  faults.FailCall(CallKind::kClose, 1);
+  EXPECT_FALSE(faults.Close(out));
+  EXPECT_EQ(0u, fs.OpenFileCount());
+  EXPECT_FALSE(faults.Close(out));  // nothing left to close
+}
+
+}  // namespace
+}  // namespace host
