@@ -101,6 +101,7 @@ TEST(EntryFormat, LinesAreCutAt255) {
 class RequestEntryTest : public ::testing::Test {
  protected:
   RequestEntryTest() : run(mem) {
+    mem.AddDirectory("/out");
     lr.AreaSettings.AREADIR = "C:\\FILES\\";
     lr.AreaSettings.INCLUDE = "INCLUDE.LST";
     OpenList(mem, lr, ListKind::kOkFile, "OKFILE.LST", "/out/OKFILE.LST");

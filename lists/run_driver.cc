@@ -1,0 +1,245 @@
+#include "lists/run_driver.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "config/keywords.h"
+#include "config/settings.h"
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/dos_path.h"
+#include "host/host.h"
+#include "host/text_file.h"
+#include "lists/area_scan.h"
+#include "lists/output_lists.h"
+#include "templates/list_writer.h"
+#include "util/file_helpers.h"
+
+namespace {
+
+// Mailer switch and file name of each list, in creation order (the order of
+// ListKind).
+struct ListSource {
+  ListKind kind;
+  bool SettingsBlock::*mailer;
+  std::string SettingsBlock::*name;
+};
+
+const ListSource kCreationOrder[kListKindCount] = {
+    {ListKind::kFileList, &SettingsBlock::FL, &SettingsBlock::FLNAME},
+    {ListKind::kOkFile, &SettingsBlock::BT, &SettingsBlock::BTOKFILENAME},
+    {ListKind::kKnownReqList, &SettingsBlock::BT,
+     &SettingsBlock::BTKREQLISTNAME},
+    {ListKind::kProtReqList, &SettingsBlock::BT,
+     &SettingsBlock::BTPREQLISTNAME},
+    {ListKind::kAvail, &SettingsBlock::BT, &SettingsBlock::BTAVAILNAME},
+    {ListKind::kKnownAvail, &SettingsBlock::BT, &SettingsBlock::BTKAVAILNAME},
+    {ListKind::kProtAvail, &SettingsBlock::BT, &SettingsBlock::BTPAVAILNAME},
+    {ListKind::kFdList, &SettingsBlock::FD, &SettingsBlock::FDLISTNAME},
+    {ListKind::kFdAlias, &SettingsBlock::FD, &SettingsBlock::FDALIASNAME},
+    {ListKind::kFdSecList, &SettingsBlock::FD, &SettingsBlock::FDSECLISTNAME},
+    {ListKind::kFdSecAlias, &SettingsBlock::FD,
+     &SettingsBlock::FDSECALIASNAME},
+    {ListKind::kFdFileList, &SettingsBlock::FD, &SettingsBlock::FDFLNAME},
+    {ListKind::kFdSecureFileList, &SettingsBlock::FD,
+     &SettingsBlock::FDSECFLNAME},
+};
+
+const ListKind kCloseOrder[kListKindCount] = {
+    ListKind::kFileList,     ListKind::kAvail,
+    ListKind::kKnownAvail,   ListKind::kProtAvail,
+    ListKind::kOkFile,       ListKind::kKnownReqList,
+    ListKind::kProtReqList,  ListKind::kFdFileList,
+    ListKind::kFdSecureFileList, ListKind::kFdList,
+    ListKind::kFdAlias,      ListKind::kFdSecList,
+    ListKind::kFdSecAlias,
+};
+
+// The request-list regions that may follow the areas, and their lists.
+struct RegionTarget {
+  const char* key;
+  ListKind kind;
+};
+
+const RegionTarget kRegionTargets[] = {
+    {"[OKFILE]", ListKind::kOkFile},
+    {"[KNOWNREQLIST]", ListKind::kKnownReqList},
+    {"[PROTREQLIST]", ListKind::kProtReqList},
+    {"[LIST]", ListKind::kFdList},
+    {"[ALIAS]", ListKind::kFdAlias},
+    {"[SECLIST]", ListKind::kFdSecList},
+    {"[SECALIAS]", ListKind::kFdSecAlias},
+};
+
+// On every way out of the run driver, a fatal error included: the lists
+// still open are written out (what they hold stays, nothing is reported any
+// more), and keyword lines go to the block they went to before.
+class ListRunGuard {
+ public:
+  ListRunGuard(RunState& run, ListRun& lr)
+      : run_(run), lr_(lr), previous_binding_(run.bound_settings) {}
+  ~ListRunGuard() {
+    for (OutputList& list : lr_.lists.lists) {
+      if (!list.open) continue;
+      run_.host.Close(list.file);
+      list.open = false;
+      list.file = -1;
+    }
+    BindKeywordTable(run_, previous_binding_);
+  }
+  ListRunGuard(const ListRunGuard&) = delete;
+  ListRunGuard& operator=(const ListRunGuard&) = delete;
+
+ private:
+  RunState& run_;
+  ListRun& lr_;
+  SettingsBlock* previous_binding_;
+};
+
+// Creates the lists in their order. A list whose file is already open for an
+// earlier list, by its name or by the file that name leads to, shares that
+// file instead of opening it a second time: two handles on one file would
+// leave only what the last one wrote.
+void CreateLists(RunState& run, ListRun& lr) {
+  std::string host_paths[kListKindCount];
+  for (const ListSource& source : kCreationOrder) {
+    const auto index = static_cast<std::size_t>(source.kind);
+    OutputList& list = lr.lists.lists[index];
+    list = OutputList{};
+    list.name = run.GlobalSettings.*source.name;
+    if (!(run.GlobalSettings.*source.mailer) || list.name.empty()) continue;
+
+    std::string path = host::HostPath(run.host, list.name);
+    for (std::size_t earlier = 0; earlier < index; ++earlier) {
+      const OutputList& other = lr.lists.lists[earlier];
+      if (other.open &&
+          (other.name == list.name || host_paths[earlier] == path)) {
+        list.owner = static_cast<int>(earlier);
+        break;
+      }
+    }
+    if (list.owner >= 0) continue;
+
+    list.file = run.host.OpenForWriting(path, host::OpenMode::kTruncate);
+    if (list.file < 0) {
+      FatalError(run.console, exit_code::kOutputList,
+                 "Couldn't create " + list.name);
+    }
+    list.open = true;
+    host_paths[index] = path;
+  }
+}
+
+// The region a line names when it is a region line; empty otherwise.
+std::string RegionKey(const ConfigLine& line) {
+  if (line.prepared.empty() || line.prepared[0] != '[') return std::string();
+  return line.key;
+}
+
+// Copies the lines of a request-list region into its list, exactly as read,
+// and returns the key of the region line that ends it (empty at the end of
+// the file). A list without a file takes nothing.
+std::string CopyRegion(RunState& run, ListRun& lr,
+                       std::optional<ListKind> kind,
+                       host::TextLineReader& config) {
+  std::string line;
+  while (config.Next(&line)) {
+    std::string key = RegionKey(SplitConfigLine(line));
+    if (!key.empty()) return key;
+    if (kind) AppendListLine(run, lr.lists, *kind, line);
+  }
+  return std::string();
+}
+
+// The list of a request-list region; none for a region that has no list
+// (the checking pass lets no other region follow the areas).
+std::optional<ListKind> RegionList(const std::string& key) {
+  for (const RegionTarget& target : kRegionTargets) {
+    if (key == target.key) return target.kind;
+  }
+  return std::nullopt;
+}
+
+void FinishArea(RunState& run, ListRun& lr) {
+  SettingsBlock& area = lr.AreaSettings;
+  if (IsPlainFileName(area.FILESBBS)) area.FILESBBS = area.AREADIR + area.FILESBBS;
+  ProcessArea(run, lr);
+  // Nothing of one area carries over to the next.
+  lr.AreaSettings = run.GlobalSettings;
+}
+
+void CloseLists(RunState& run, ListRun& lr) {
+  for (ListKind kind : kCloseOrder) {
+    OutputList& list = lr.lists[kind];
+    if (!list.open) continue;
+    bool closed = run.host.Close(list.file);
+    list.open = false;
+    list.file = -1;
+    if (!closed) {
+      FatalError(run.console, exit_code::kOutputList,
+                 "Couldn't write to " + list.name);
+    }
+  }
+}
+
+}  // namespace
+
+void RunLists(RunState& run) {
+  ListRun lr;
+  ListRunGuard guard(run, lr);
+  lr.counters = ListCounters{};
+  lr.AreaSettings = run.GlobalSettings;
+  BindKeywordTable(run, &lr.AreaSettings);
+
+  CreateLists(run, lr);
+
+  std::string contents;
+  if (!run.host.ReadFile(host::HostPath(run.host, run.ConfigFileName),
+                         &contents)) {
+    FatalError(run.console, exit_code::kConfig,
+               "Couldn't read configuration file");
+  }
+  host::TextLineReader config(std::move(contents));
+  std::string line;
+  bool area_found = false;
+  while (!area_found && config.Next(&line)) {
+    area_found = RegionKey(SplitConfigLine(line)) == "[AREA]";
+  }
+  if (!area_found) {
+    // The checking pass refuses such a file; it changed since.
+    FatalError(run.console, exit_code::kConfig,
+               "No [AREA] region in configfile");
+  }
+
+  WriteListHeader(run, lr);
+
+  // The area loop: keyword lines change the current area's settings; the
+  // next region line, or the end of the file, completes the area.
+  std::string next_region;
+  for (;;) {
+    if (!config.Next(&line)) {
+      FinishArea(run, lr);
+      break;
+    }
+    ConfigLine parts = SplitConfigLine(line);
+    if (parts.prepared.empty() || parts.prepared[0] == ';') continue;
+    if (parts.prepared[0] != '[') {
+      ApplyKeywordLine(run, line);
+      continue;
+    }
+    FinishArea(run, lr);
+    if (parts.key != "[AREA]") {
+      next_region = parts.key;
+      break;
+    }
+  }
+
+  WriteListFooter(run, lr);
+
+  while (!next_region.empty()) {
+    next_region = CopyRegion(run, lr, RegionList(next_region), config);
+  }
+
+  CloseLists(run, lr);
+}
