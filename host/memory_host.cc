@@ -69,11 +69,25 @@ std::string MemoryHost::Absolute(const std::string& path) const {
   return out.empty() ? "/" : out;
 }
 
+bool MemoryHost::DotsValid(const std::string& path) const {
+  if (path.empty()) return false;
+  std::string full = path[0] == '/' ? path : cwd_ + "/" + path;
+  std::string so_far;
+  for (const std::string& part : Components(full)) {
+    if (part == "." || part == "..") {
+      // As on a real host, "file/.." is no path at all.
+      Node* node = Find(Absolute(so_far.empty() ? "/" : so_far), true, 0);
+      if (!node || node->type != EntryType::kDirectory) return false;
+    }
+    so_far += "/" + part;
+  }
+  return true;
+}
+
 MemoryHost::Node* MemoryHost::Find(const std::string& path,
                                    bool follow_last) const {
-  std::string abs = Absolute(path);
-  if (abs.empty()) return nullptr;
-  return Find(abs, follow_last, 0);
+  if (!DotsValid(path)) return nullptr;
+  return Find(Absolute(path), follow_last, 0);
 }
 
 MemoryHost::Node* MemoryHost::Find(const std::string& abs_path,
@@ -253,7 +267,7 @@ bool MemoryHost::CanOpenReadWrite(const std::string& path) {
 
 FileHandle MemoryHost::OpenForWriting(const std::string& path, OpenMode mode) {
   std::string abs = Absolute(path);
-  if (abs.empty() || abs == "/") return -1;
+  if (abs.empty() || abs == "/" || !DotsValid(path)) return -1;
   return Open(abs, mode, 0);
 }
 
@@ -318,7 +332,7 @@ bool MemoryHost::Close(FileHandle file) {
 
 int MemoryHost::RemoveFile(const std::string& path) {
   std::string abs = Absolute(path);
-  if (abs.empty() || abs == "/") return 2;
+  if (abs.empty() || abs == "/" || !DotsValid(path)) return 2;
   Node* parent = Find(Parent(abs), true, 0);
   if (!parent || parent->type != EntryType::kDirectory) return 2;
   auto it = parent->children.find(BaseName(abs));

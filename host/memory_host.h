@@ -15,11 +15,12 @@ namespace host {
 
 /// A host that keeps its whole file system in memory, for tests. Paths use
 /// "/"; relative ones are taken from the current directory ("/cwd" at first,
-/// created); "." and ".." are resolved by name. Symbolic links are followed
-/// as on a real host. Files written here behave like those of a user without
-/// root's rights: a file without the owner's write bit cannot be opened for
-/// writing. Now() stays at what SetNow gave (1995-06-15 12:00:00 at first).
-/// Every path in the logs is absolute and normalised ("/cwd/FILES.BBS").
+/// created); "." and ".." are resolved by name, and only below a directory.
+/// Symbolic links are followed as on a real host. Files written here behave
+/// like those of a user without root's rights: a file without the owner's
+/// write bit cannot be opened for writing. Now() stays at what SetNow gave
+/// (1995-06-15 12:00:00 at first). Every path in the logs is absolute and
+/// normalised ("/cwd/FILES.BBS").
 class MemoryHost : public Host {
  public:
   MemoryHost();
@@ -128,6 +129,7 @@ class MemoryHost : public Host {
   };
 
   std::string Absolute(const std::string& path) const;
+  bool DotsValid(const std::string& path) const;
   Node* Find(const std::string& path, bool follow_last) const;
   Node* Find(const std::string& abs_path, bool follow_last, int depth) const;
   Node* MakeDirectories(const std::string& abs_path);

@@ -40,6 +40,10 @@ TEST(MemoryHostTest, RelativePathsAndDots) {
   EXPECT_TRUE(fs.Exists("/../../cwd//A.TXT"));
   EXPECT_EQ(EntryType::kDirectory, fs.Stat(".").type);
   EXPECT_EQ(EntryType::kDirectory, fs.Stat("..").type);
+  EXPECT_EQ(EntryType::kMissing, fs.Stat("A.TXT/..").type);
+  EXPECT_EQ(EntryType::kMissing, fs.Stat("NONE/../A.TXT").type);
+  EXPECT_LT(fs.OpenForWriting("A.TXT/../B.TXT", OpenMode::kTruncate), 0);
+  EXPECT_EQ(2, fs.RemoveFile("A.TXT/./A.TXT"));
 
   fs.SetCurrentDirectory("/work/area");
   EXPECT_EQ("/work/area", fs.current_directory());

@@ -1,0 +1,243 @@
+#include "util/file_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "host/fault_host.h"
+#include "host/memory_host.h"
+
+namespace {
+
+using host::CallKind;
+
+struct FileHelpersTest : public ::testing::Test {
+  FileHelpersTest() : faults(fs) {
+    fs.SetEnv("VELDRIX_DRIVE_C", "/c");
+    fs.AddFile("/c/FILES/AREA/FILES.BBS", "entries\r\n",
+               {1993, 12, 15, 14, 5, 9}, true);
+    fs.AddFile("/c/FILES/AREA/READONLY.TXT", "keep\r\n",
+               {1992, 1, 2, 3, 4, 5}, false);
+    fs.AddFile("/c/FILES/AREA/lower.txt", "");
+    fs.AddDirectory("/c/FILES/AREA/SUB");
+    fs.AddDirectory("/c/FILES/AREA/.hidden");
+    fs.AddOther("/c/FILES/AREA/DEVICE");
+    fs.AddSymlink("/c/FILES/AREA/LINK.TXT", "/c/elsewhere/TARGET.TXT");
+    fs.AddDirectory("/c/elsewhere");
+    fs.AddDirectory("/c/TEMP");
+  }
+  host::MemoryHost fs;
+  host::FaultHost faults;
+};
+
+TEST_F(FileHelpersTest, FileExists) {
+  struct Case {
+    const char* name;
+    bool exists;
+  } cases[] = {
+      {"C:\\FILES\\AREA\\FILES.BBS", true},
+      {"c:\\files\\area\\files.bbs", true},
+      {"C:\\FILES\\AREA\\LOWER.TXT", true},
+      {"C:\\FILES\\AREA\\READONLY.TXT", false},  // read-only attribute
+      {"C:\\FILES\\AREA\\SUB", false},           // a directory
+      {"C:\\FILES\\AREA\\DEVICE", false},
+      {"C:\\FILES\\AREA\\LINK.TXT", false},  // dangling
+      {"C:\\FILES\\AREA\\NONE.TXT", false},
+      {"C:\\FILES\\AREA\\FILES.BBS\\X", false},
+      {"", false},
+      {"C:\\FILES\\AREA\\\xe4\xf6.TXT", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.exists, FileExists(faults, c.name));
+  }
+  EXPECT_FALSE(FileExists(faults, std::string(70000, 'X')));
+  fs.AddFile("/c/elsewhere/TARGET.TXT", "");
+  EXPECT_TRUE(FileExists(faults, "C:\\FILES\\AREA\\LINK.TXT"));
+  EXPECT_EQ(0, faults.Calls(CallKind::kOpenForWriting));
+}
+
+TEST(IsPlainFileNameTest, Cases) {
+  struct Case {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"FILES.BBS", true},
+      {"README", true},
+      {"ABCDEFGHIJKL", true},
+      {"FILES.BBS   ", true},
+      {"C:\\A.BBS", true},  // paths are not looked at
+      {"A.", true},
+      {"ABCDEFGHIJKLM", false},
+      {".BBS", false},
+      {"A.B.C", false},
+      {"FILES BBS", false},
+      {" FILES", false},
+      {"", false},
+      {"   ", false},
+      {"..", false},
+      {"\x8e\x99.TXT", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.plain, IsPlainFileName(c.name));
+  }
+}
+
+TEST_F(FileHelpersTest, DirectoryExistsDriveRootsWithoutDiskAccess) {
+  for (const char* root : {"C:", "c:\\", "\\", "Z:", "z:\\", "C:/", "/"}) {
+    SCOPED_TRACE(root);
+    EXPECT_TRUE(DirectoryExists(faults, root));
+  }
+  EXPECT_EQ(0, faults.TotalCalls());
+}
+
+TEST_F(FileHelpersTest, DirectoryExists) {
+  struct Case {
+    const char* name;
+    bool exists;
+  } cases[] = {
+      {"C:\\FILES\\AREA", true},
+      {"C:\\FILES\\AREA\\", true},  // tested as C:\FILES\AREA
+      {"c:\\files\\area\\sub", true},
+      {"C:\\FILES\\AREA\\FILES.BBS", true},     // a file counts as well
+      {"C:\\FILES\\AREA\\READONLY.TXT", true},  // read-only too
+      {"C:\\FILES\\AREA\\S*", true},            // patterns as DOS matches
+      {"C:\\FILES\\AREA\\NONE", false},
+      {"C:\\FILES\\AREA\\.hidden", false},
+      {"C:\\FILES\\AREA\\DEVICE", false},
+      {"C:\\NONE\\AREA", false},
+      {"C:\\TEMP\\.", true},
+      {"C:\\TEMP\\..", true},
+      {"C:\\FILES\\AREA\\FILES.BBS\\..", false},
+      {"", false},
+      {"C:\\\\", false},
+      {"CC:", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.exists, DirectoryExists(faults, c.name));
+  }
+  fs.SetCurrentDirectory("/c/TEMP");
+  EXPECT_TRUE(DirectoryExists(faults, "."));
+  EXPECT_TRUE(DirectoryExists(faults, ".."));
+  EXPECT_TRUE(DirectoryExists(faults, "..\\FILES"));
+}
+
+TEST_F(FileHelpersTest, DirectoryExistsListsOnlyTheParent) {
+  EXPECT_TRUE(DirectoryExists(faults, "C:\\FILES\\AREA\\SUB\\"));
+  EXPECT_EQ((std::vector<std::string>{"/c/FILES/AREA"}),
+            fs.directories_listed);
+}
+
+TEST_F(FileHelpersTest, CanCreateFile) {
+  struct Case {
+    const char* name;
+    bool can;
+  } cases[] = {
+      {"C:\\FILES\\AREA\\FILES.BBS", true},      // existing, writable
+      {"C:\\FILES\\AREA\\READONLY.TXT", false},  // existing, read-only
+      {"C:\\NONE\\NEW.TXT", false},              // no such directory
+      {"C:\\TEMP\\NEW.TXT", true},               // new name, writable dir
+      {"c:\\temp\\new.txt", true},
+      {"C:\\FILES\\AREA\\SUB", false},
+      {"C:\\FILES\\AREA\\SUB\\", false},
+      {"C:\\FILES\\AREA\\DEVICE", false},
+      {"C:\\FILES\\AREA\\LINK.TXT", false},  // never created through a link
+      {"C:\\FILES\\AREA\\FILES.BBS\\X", false},
+      {"", false},
+  };
+  std::vector<std::string> before_area = fs.Names("/c/FILES/AREA");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.can, CanCreateFile(faults, c.name));
+  }
+  // Nothing is left behind and nothing existing was changed.
+  EXPECT_EQ(before_area, fs.Names("/c/FILES/AREA"));
+  EXPECT_TRUE(fs.Names("/c/TEMP").empty());
+  EXPECT_TRUE(fs.Names("/c/elsewhere").empty());
+  EXPECT_FALSE(fs.Exists("/c/NONE"));
+  host::FileStatus bbs = fs.Peek("/c/FILES/AREA/FILES.BBS");
+  EXPECT_EQ("entries\r\n", fs.Contents("/c/FILES/AREA/FILES.BBS"));
+  EXPECT_EQ(1993, bbs.modified.year);
+  EXPECT_TRUE(bbs.owner_writable);
+  host::FileStatus ro = fs.Peek("/c/FILES/AREA/READONLY.TXT");
+  EXPECT_EQ("keep\r\n", fs.Contents("/c/FILES/AREA/READONLY.TXT"));
+  EXPECT_EQ(1992, ro.modified.year);
+  EXPECT_FALSE(ro.owner_writable);
+  // Only the two new names were ever opened.
+  EXPECT_EQ((std::vector<std::string>{"/c/TEMP/NEW.TXT", "/c/TEMP/new.txt"}),
+            fs.files_written);
+}
+
+TEST_F(FileHelpersTest, CanCreateFileNeedsAllThreeSteps) {
+  struct Case {
+    CallKind kind;
+  } cases[] = {{CallKind::kOpenForWriting}, {CallKind::kClose},
+               {CallKind::kRemoveFile}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    faults.FailCall(c.kind, 1);
+    EXPECT_FALSE(CanCreateFile(faults, "C:\\TEMP\\PROBE.TXT"));
+    faults.ClearFailures();
+    fs.RemoveFile("/c/TEMP/PROBE.TXT");
+  }
+  EXPECT_TRUE(CanCreateFile(faults, "C:\\TEMP\\PROBE.TXT"));
+  EXPECT_FALSE(fs.Exists("/c/TEMP/PROBE.TXT"));
+}
+
+TEST_F(FileHelpersTest, CanCreateFileDoesNotEmptyAFileThatAppears) {
+  // Between the look and the creation a file of that name turns up: the
+  // first Stat maps the name, the second, which is to see nothing, looks.
+  fs.SetCurrentDirectory("/c/TEMP");
+  fs.AddFile("/c/TEMP/LATE.TXT", "precious");
+  faults.FailCall(CallKind::kStat, 2);
+  EXPECT_FALSE(CanCreateFile(faults, "LATE.TXT"));
+  EXPECT_EQ(2, faults.Calls(CallKind::kStat));
+  EXPECT_EQ("precious", fs.Contents("/c/TEMP/LATE.TXT"));
+}
+
+TEST(BackslashTest, AddBackslash) {
+  struct Case {
+    const char* name;
+    const char* result;
+  } cases[] = {
+      {"C:\\FILES", "C:\\FILES\\"}, {"C:\\FILES\\", "C:\\FILES\\"},
+      {"D:", "D:"},                 {"FILES", "FILES\\"},
+      {"C:FILES", "C:FILES\\"},     {"", "\\"},
+      {"\\", "\\"},                 {"C:\\", "C:\\"},
+      {"A\\B:", "A\\B:\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.result, AddBackslash(c.name));
+  }
+}
+
+TEST(BackslashTest, RemoveBackslash) {
+  struct Case {
+    const char* name;
+    const char* result;
+  } cases[] = {
+      {"C:\\FILES\\", "C:\\FILES"}, {"C:\\", "C:"},
+      {"C:\\FILES\\\\", "C:\\FILES\\"}, {"C:\\FILES", "C:\\FILES"},
+      {"", ""},                     {"\\", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.result, RemoveBackslash(c.name));
+  }
+}
+
+TEST_F(FileHelpersTest, EraseFile) {
+  EXPECT_EQ(2, EraseFile(faults, "C:\\FILES\\AREA\\NONE.TXT"));
+  EXPECT_EQ(2, EraseFile(faults, "C:\\NONE\\X.TXT"));
+  EXPECT_EQ(2, EraseFile(faults, ""));
+  EXPECT_EQ(5, EraseFile(faults, "C:\\FILES\\AREA\\SUB"));
+  EXPECT_TRUE(fs.files_removed.empty());
+  EXPECT_EQ(0, EraseFile(faults, "c:\\files\\area\\lower.TXT"));
+  EXPECT_FALSE(fs.Exists("/c/FILES/AREA/lower.txt"));
+  faults.FailCall(CallKind::kRemoveFile, 1);
+  EXPECT_EQ(5, EraseFile(faults, "C:\\FILES\\AREA\\FILES.BBS"));
+  EXPECT_TRUE(fs.Exists("/c/FILES/AREA/FILES.BBS"));
+}
+
+}  // namespace
