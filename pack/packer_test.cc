@@ -1,0 +1,481 @@
+#include "pack/packer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/memory_host.h"
+#include "pack/swap.h"
+
+namespace {
+
+constexpr char kArchiver[] = "/c/PACK/PKZIP.EXE";
+constexpr char kSwapPath[] = "/c/TMP/veldrix.swp";
+
+/// A run whose lists are written and closed: the archiver and the lists are
+/// on drive C:, every list and archive has a name of its own, nothing is
+/// switched on.
+struct PackerTest : public ::testing::Test {
+  PackerTest() : run(host) {
+    host.SetEnv("VELDRIX_DRIVE_C", "/c");
+    host.AddFile(kArchiver, "");
+    host.AddDirectory("/c/TMP");
+    host.AddDirectory("/c/LISTS");
+    host.SetHeapBytes(12345);
+    SettingsBlock& s = run.GlobalSettings;
+    s.PACKCOMMAND = "C:\\PACK\\PKZIP.EXE";
+    s.PACKPARAMETERS = "-a -ex";
+    s.TEMPDIR = "C:\\TMP\\";
+    s.FLNAME = "C:\\LISTS\\ALLFILES.TXT";
+    s.FLPACKNAME = "C:\\LISTS\\ALLFILES.ZIP";
+    s.BTAVAILNAME = "C:\\LISTS\\AVAIL.TXT";
+    s.BTPACKAVAILNAME = "C:\\LISTS\\AVAIL.ZIP";
+    s.BTKAVAILNAME = "C:\\LISTS\\KAVAIL.TXT";
+    s.BTPACKKAVAILNAME = "C:\\LISTS\\KAVAIL.ZIP";
+    s.BTPAVAILNAME = "C:\\LISTS\\PAVAIL.TXT";
+    s.BTPACKPAVAILNAME = "C:\\LISTS\\PAVAIL.ZIP";
+    s.FDFLNAME = "C:\\LISTS\\FDFL.TXT";
+    s.FDPACKFLNAME = "C:\\LISTS\\FDFL.ZIP";
+    s.FDSECFLNAME = "C:\\LISTS\\FDSEC.TXT";
+    s.FDPACKSECFLNAME = "C:\\LISTS\\FDSEC.ZIP";
+  }
+
+  /// Runs PackLists as Run would: the exit code (0 when it returned), with
+  /// the swap area released afterwards.
+  int Pack() {
+    int code = 0;
+    try {
+      PackLists(run);
+    } catch (const RunExit& exit) {
+      code = exit.code;
+    }
+    swap_file_during_run = host.Exists(kSwapPath);
+    ReleaseSwapArea(host, &run.swap);
+    return code;
+  }
+
+  /// The (archive, list) pairs the archiver was started with, checking the
+  /// program and the parameters of every start.
+  std::vector<std::pair<std::string, std::string>> Packed() {
+    std::vector<std::pair<std::string, std::string>> packed;
+    for (const host::MemoryHost::ChildCall& call : host.child_calls) {
+      EXPECT_EQ(kArchiver, call.program);
+      EXPECT_EQ(4u, call.args.size());
+      if (call.args.size() != 4) continue;
+      EXPECT_EQ("-a", call.args[0]);
+      EXPECT_EQ("-ex", call.args[1]);
+      packed.emplace_back(call.args[2], call.args[3]);
+    }
+    return packed;
+  }
+
+  host::MemoryHost host;
+  RunState run;
+  bool swap_file_during_run = false;
+};
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+const std::pair<std::string, std::string> kFl{"C:\\LISTS\\ALLFILES.ZIP",
+                                              "C:\\LISTS\\ALLFILES.TXT"};
+const std::pair<std::string, std::string> kAvail{"C:\\LISTS\\AVAIL.ZIP",
+                                                 "C:\\LISTS\\AVAIL.TXT"};
+const std::pair<std::string, std::string> kKAvail{"C:\\LISTS\\KAVAIL.ZIP",
+                                                  "C:\\LISTS\\KAVAIL.TXT"};
+const std::pair<std::string, std::string> kPAvail{"C:\\LISTS\\PAVAIL.ZIP",
+                                                  "C:\\LISTS\\PAVAIL.TXT"};
+const std::pair<std::string, std::string> kFdFl{"C:\\LISTS\\FDFL.ZIP",
+                                                "C:\\LISTS\\FDFL.TXT"};
+const std::pair<std::string, std::string> kFdSec{"C:\\LISTS\\FDSEC.ZIP",
+                                                 "C:\\LISTS\\FDSEC.TXT"};
+
+void AllPackSwitches(SettingsBlock& s) {
+  s.FL = s.BT = s.FD = true;
+  s.FLPACKFL = s.BTPACKAVAIL = s.BTPACKKAVAIL = s.BTPACKPAVAIL = true;
+  s.FDPACKFL = s.FDPACKSECFL = true;
+}
+
+TEST_F(PackerTest, PackTableRows) {
+  struct Case {
+    const char* title;
+    std::function<void(SettingsBlock&)> setup;
+    Pairs expected;
+  };
+  const Case cases[] = {
+      {"nothing switched on", [](SettingsBlock&) {}, {}},
+      {"every row in order", AllPackSwitches,
+       {kFl, kAvail, kKAvail, kPAvail, kFdFl, kFdSec}},
+      {"FileList packed without FL",
+       [](SettingsBlock& s) { s.FLPACKFL = true; }, {kFl}},
+      {"BT off skips its rows",
+       [](SettingsBlock& s) {
+         AllPackSwitches(s);
+         s.BT = false;
+       },
+       {kFl, kFdFl, kFdSec}},
+      {"FD off skips its rows",
+       [](SettingsBlock& s) {
+         AllPackSwitches(s);
+         s.FD = false;
+       },
+       {kFl, kAvail, kKAvail, kPAvail}},
+      {"BT lists without their switches", [](SettingsBlock& s) { s.BT = true; },
+       {}},
+      {"KNOWNAVAIL archive equal to AVAIL's, AVAIL not packed",
+       [](SettingsBlock& s) {
+         s.BT = s.BTPACKKAVAIL = true;
+         s.BTPACKKAVAILNAME = s.BTPACKAVAILNAME;
+       },
+       {}},
+      {"KNOWNAVAIL archive equal to AVAIL's",
+       [](SettingsBlock& s) {
+         AllPackSwitches(s);
+         s.BTPACKKAVAILNAME = s.BTPACKAVAILNAME;
+       },
+       {kFl, kAvail, kPAvail, kFdFl, kFdSec}},
+      {"PROTAVAIL archive equal to KNOWNAVAIL's only",
+       [](SettingsBlock& s) {
+         AllPackSwitches(s);
+         s.BTPACKPAVAILNAME = s.BTPACKKAVAILNAME;
+       },
+       {kFl, kAvail, kKAvail, kFdFl, kFdSec}},
+      {"PROTAVAIL archive equal to AVAIL's",
+       [](SettingsBlock& s) {
+         AllPackSwitches(s);
+         s.BTPACKPAVAILNAME = s.BTPACKAVAILNAME;
+       },
+       {kFl, kAvail, kKAvail, kFdFl, kFdSec}},
+      {"PROTAVAIL compared even with the other rows off",
+       [](SettingsBlock& s) {
+         s.BT = s.BTPACKPAVAIL = true;
+         s.BTPACKPAVAILNAME = s.BTPACKKAVAILNAME;
+       },
+       {}},
+      {"names compared as exact text",
+       [](SettingsBlock& s) {
+         s.BT = s.BTPACKAVAIL = s.BTPACKKAVAIL = true;
+         s.BTPACKKAVAILNAME = "c:\\lists\\avail.zip";
+       },
+       {kAvail, {"c:\\lists\\avail.zip", "C:\\LISTS\\KAVAIL.TXT"}}},
+      {"secure list archive equal to the FD list's",
+       [](SettingsBlock& s) {
+         s.FD = s.FDPACKSECFL = true;
+         s.FDPACKSECFLNAME = s.FDPACKFLNAME;
+       },
+       {}},
+      {"FD lists each packed",
+       [](SettingsBlock& s) { s.FD = s.FDPACKFL = s.FDPACKSECFL = true; },
+       {kFdFl, kFdSec}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host.child_calls.clear();
+    SettingsBlock saved = run.GlobalSettings;
+    c.setup(run.GlobalSettings);
+    EXPECT_EQ(0, Pack());
+    EXPECT_EQ(c.expected, Packed());
+    // The swap area is reserved whether or not anything is packed.
+    EXPECT_TRUE(swap_file_during_run);
+    EXPECT_FALSE(host.Exists(kSwapPath));
+    run.GlobalSettings = saved;
+    run.swap = SwapArea();
+  }
+}
+
+TEST_F(PackerTest, ConsolePicture) {
+  run.GlobalSettings.FLPACKFL = true;
+  host.on_child = [](const host::MemoryHost::ChildCall& call,
+                     host::MemoryHost& h) {
+    EXPECT_TRUE(h.Exists(kSwapPath));  // held while the archiver runs
+    h.WriteConsole("  adding: ALLFILES.TXT (deflated 71%)\n");
+  };
+  EXPECT_EQ(0, Pack());
+  EXPECT_EQ(
+      "Executing:\r\n"
+      "\r\n"
+      "C:\\PACK\\PKZIP.EXE -a -ex C:\\LISTS\\ALLFILES.ZIP "
+      "C:\\LISTS\\ALLFILES.TXT\r\n"
+      "  adding: ALLFILES.TXT (deflated 71%)\n"
+      "\r\n"
+      "Used 12345 bytes for swapping.\r\n"
+      "\r\n"
+      "\r\n",
+      host.console());
+}
+
+TEST_F(PackerTest, ConsolePictureOnTerminalAndForTwoLists) {
+  host.SetTerminal(true);
+  SettingsBlock& s = run.GlobalSettings;
+  s.FD = s.FDPACKFL = s.FDPACKSECFL = true;
+  EXPECT_EQ(0, Pack());
+  auto picture = [](const std::string& archive, const std::string& list) {
+    return "\x1b[1A\r\x1b[KExecuting:\r\n\r\nC:\\PACK\\PKZIP.EXE -a -ex " +
+           archive + " " + list +
+           "\r\n\r\nUsed 12345 bytes for swapping.\r\n\r\n\r\n";
+  };
+  EXPECT_EQ(picture(kFdFl.first, kFdFl.second) +
+                picture(kFdSec.first, kFdSec.second),
+            host.console());
+}
+
+TEST_F(PackerTest, NoSwappingStartsDirectly) {
+  SettingsBlock& s = run.GlobalSettings;
+  s.SWAPTOEMS = s.SWAPTODISK = false;
+  s.FLPACKFL = true;
+  host.SetFreeBytes(0);  // would not do for a swap file
+  EXPECT_EQ(0, Pack());
+  EXPECT_FALSE(swap_file_during_run);
+  EXPECT_TRUE(host.files_written.empty());
+  EXPECT_EQ(Pairs{kFl}, Packed());
+  EXPECT_EQ(
+      "Executing:\r\n"
+      "\r\n"
+      "C:\\PACK\\PKZIP.EXE -a -ex C:\\LISTS\\ALLFILES.ZIP "
+      "C:\\LISTS\\ALLFILES.TXT\r\n"
+      "\r\n"
+      "\r\n"
+      "\r\n",
+      host.console());
+}
+
+TEST_F(PackerTest, SwapSwitches) {
+  struct Case {
+    const char* title;
+    bool ems;
+    bool disk;
+    bool ems_present;
+    bool expect_ems;
+    bool expect_file;
+  };
+  const Case cases[] = {
+      {"defaults, host without EMS", true, true, false, false, true},
+      {"EMS only: the file still serves", true, false, false, false, true},
+      {"disk only", false, true, false, false, true},
+      {"EMS present and allowed", true, true, true, true, false},
+      {"EMS present but not allowed", false, true, true, false, true},
+      {"EMS only, present", true, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost h;
+    h.SetEnv("VELDRIX_DRIVE_C", "/c");
+    h.AddFile(kArchiver, "");
+    h.AddDirectory("/c/TMP");
+    RunState state(h);
+    state.GlobalSettings = run.GlobalSettings;
+    state.GlobalSettings.SWAPTOEMS = c.ems;
+    state.GlobalSettings.SWAPTODISK = c.disk;
+    state.GlobalSettings.FLPACKFL = true;
+    bool ems_held = false;
+    if (c.ems_present) {
+      state.swap.ems.present = [] { return true; };
+      state.swap.ems.allocate = [&ems_held](std::int64_t, int* handle) {
+        *handle = 1;
+        return ems_held = true;
+      };
+      state.swap.ems.page_frame = [] { return 0xD000; };
+      state.swap.ems.release = [&ems_held](int) { ems_held = false; };
+    }
+    PackLists(state);
+    EXPECT_EQ(c.expect_ems, state.swap.EmsReserved);
+    EXPECT_EQ(c.expect_file, state.swap.SwapFileReserved);
+    EXPECT_EQ(c.expect_file, h.Exists(kSwapPath));
+    EXPECT_EQ(1u, h.child_calls.size());
+    EXPECT_NE(std::string::npos,
+              h.console().find("Used 65536 bytes for swapping.\r\n"));
+    ReleaseSwapArea(h, &state.swap);
+    EXPECT_FALSE(ems_held);
+    EXPECT_FALSE(h.Exists(kSwapPath));
+  }
+}
+
+TEST_F(PackerTest, NoSwapSpaceEndsTheRun) {
+  struct Case {
+    const char* title;
+    bool ems;
+    bool disk;
+    std::int64_t free;
+  };
+  const Case cases[] = {
+      {"free space equal to the region", true, true, 12345},
+      {"no free space", true, true, 0},
+      {"EMS only, no EMS, no room for the file", true, false, 100},
+      {"disk only, no room", false, true, 12345},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host.console().clear();
+    host.child_calls.clear();
+    host.SetFreeBytes(c.free);
+    run.swap = SwapArea();
+    // Nothing is to be packed, and the run ends all the same.
+    run.GlobalSettings.SWAPTOEMS = c.ems;
+    run.GlobalSettings.SWAPTODISK = c.disk;
+    EXPECT_EQ(8, Pack());
+    EXPECT_EQ("Error: Unable to allocate swap space!\r\n", host.console());
+    EXPECT_FALSE(swap_file_during_run);
+    EXPECT_TRUE(host.child_calls.empty());
+  }
+}
+
+TEST_F(PackerTest, FailedStartEndsTheRun) {
+  struct Case {
+    const char* title;
+    bool swapping;
+    std::string command;
+    int child_result;  // negative: as the file system says
+  };
+  const Case cases[] = {
+      {"archiver missing, with swap area", true, "C:\\PACK\\NOZIP.EXE", -1},
+      {"archiver missing, started directly", false, "C:\\PACK\\NOZIP.EXE",
+       -1},
+      {"not enough memory", true, "C:\\PACK\\PKZIP.EXE", 8},
+      {"access denied, started directly", false, "C:\\PACK\\PKZIP.EXE", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost h;
+    h.SetEnv("VELDRIX_DRIVE_C", "/c");
+    h.AddFile(kArchiver, "");
+    h.AddDirectory("/c/TMP");
+    h.SetHeapBytes(12345);
+    if (c.child_result >= 0) h.SetChildResult(c.child_result);
+    RunState state(h);
+    state.GlobalSettings = run.GlobalSettings;
+    SettingsBlock& s = state.GlobalSettings;
+    s.SWAPTOEMS = s.SWAPTODISK = c.swapping;
+    s.PACKCOMMAND = c.command;
+    AllPackSwitches(s);
+    s.DELLISTS = true;
+    h.AddFile("/c/LISTS/ALLFILES.TXT", "list");
+    int code = 0;
+    try {
+      PackLists(state);
+    } catch (const RunExit& exit) {
+      code = exit.code;
+    }
+    EXPECT_EQ(6, code);
+    EXPECT_EQ("Executing:\r\n\r\n" + c.command +
+                  " -a -ex C:\\LISTS\\ALLFILES.ZIP C:\\LISTS\\ALLFILES.TXT\r\n"
+                  "Error: Couldn't pack C:\\LISTS\\ALLFILES.TXT!\r\n",
+              h.console());
+    // The first failure ends the run: no further row, no deletion.
+    EXPECT_EQ(1u, h.child_calls.size());
+    EXPECT_TRUE(h.Exists("/c/LISTS/ALLFILES.TXT"));
+    // Run releases the swap area after the fatal error as well.
+    EXPECT_EQ(c.swapping, h.Exists(kSwapPath));
+    ReleaseSwapArea(h, &state.swap);
+    EXPECT_FALSE(h.Exists(kSwapPath));
+    EXPECT_EQ(0u, h.OpenFileCount());
+  }
+}
+
+TEST_F(PackerTest, ArchiverErrorIsNotExamined) {
+  SettingsBlock& s = run.GlobalSettings;
+  s.FLPACKFL = true;
+  s.BT = s.BTPACKAVAIL = true;
+  // The archiver starts, finds nothing to pack and leaves: the run goes on.
+  host.on_child = [](const host::MemoryHost::ChildCall&, host::MemoryHost& h) {
+    h.WriteConsole("zip error: Nothing to do!\n");
+  };
+  EXPECT_EQ(0, Pack());
+  EXPECT_EQ((Pairs{kFl, kAvail}), Packed());
+}
+
+const char* const kListPaths[] = {
+    "/c/LISTS/ALLFILES.TXT", "/c/LISTS/AVAIL.TXT", "/c/LISTS/KAVAIL.TXT",
+    "/c/LISTS/PAVAIL.TXT",   "/c/LISTS/FDFL.TXT",  "/c/LISTS/FDSEC.TXT",
+};
+
+TEST_F(PackerTest, DeleteLists) {
+  struct Case {
+    const char* title;
+    std::function<void(SettingsBlock&)> setup;
+    std::vector<std::string> missing;  // list files not on disk
+    int code;
+    std::string message;
+    std::vector<std::string> removed;
+  };
+  const std::vector<std::string> all(std::begin(kListPaths),
+                                     std::end(kListPaths));
+  const Case cases[] = {
+      {"every family, nothing packed",
+       [](SettingsBlock& s) { s.FL = s.BT = s.FD = true; }, {}, 0, "", all},
+      {"packed lists deleted too", AllPackSwitches, {}, 0, "", all},
+      {"only FL", [](SettingsBlock& s) { s.FL = true; }, {}, 0, "",
+       {all[0]}},
+      {"only BT", [](SettingsBlock& s) { s.BT = true; }, {}, 0, "",
+       {all[1], all[2], all[3]}},
+      {"only FD", [](SettingsBlock& s) { s.FD = true; }, {}, 0, "",
+       {all[4], all[5]}},
+      {"FileList packed but FL off: not deleted",
+       [](SettingsBlock& s) { s.FLPACKFL = true; }, {}, 0, "", {}},
+      {"unconfigured list skipped",
+       [](SettingsBlock& s) {
+         s.BT = true;
+         s.BTKAVAILNAME.clear();
+       },
+       {}, 0, "", {all[1], all[3]}},
+      {"FileList missing",
+       [](SettingsBlock& s) { s.FL = s.BT = s.FD = true; }, {all[0]}, 5,
+       "Couldn't delete FileList", {}},
+      {"AVAIL missing",
+       [](SettingsBlock& s) { s.FL = s.BT = s.FD = true; }, {all[1]}, 5,
+       "Couldn't delete AVAIL filelist", {all[0]}},
+      {"KNOWNAVAIL missing",
+       [](SettingsBlock& s) { s.FL = s.BT = s.FD = true; }, {all[2]}, 5,
+       "Couldn't delete KNOWNAVAIL filelist", {all[0], all[1]}},
+      {"PROTAVAIL missing", [](SettingsBlock& s) { s.BT = true; }, {all[3]},
+       5, "Couldn't delete PROTAVAIL filelist", {all[1], all[2]}},
+      {"FD list missing", [](SettingsBlock& s) { s.FD = true; }, {all[4]}, 5,
+       "Couldn't delete FD filelist", {}},
+      {"FD secure list missing", [](SettingsBlock& s) { s.FD = true; },
+       {all[5]}, 5, "Couldn't delete FD secure-filelist", {all[4]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost h;
+    h.SetEnv("VELDRIX_DRIVE_C", "/c");
+    h.AddFile(kArchiver, "");
+    h.AddDirectory("/c/TMP");
+    for (const char* path : kListPaths) h.AddFile(path, "list");
+    for (const std::string& path : c.missing) h.RemoveFile(path);
+    h.files_removed.clear();
+    RunState state(h);
+    state.GlobalSettings = run.GlobalSettings;
+    state.GlobalSettings.DELLISTS = true;
+    c.setup(state.GlobalSettings);
+    int code = 0;
+    try {
+      PackLists(state);
+    } catch (const RunExit& exit) {
+      code = exit.code;
+    }
+    ReleaseSwapArea(h, &state.swap);
+    EXPECT_EQ(c.code, code);
+    std::vector<std::string> removed = h.files_removed;
+    ASSERT_FALSE(removed.empty());
+    EXPECT_EQ(kSwapPath, removed.back());  // released last, as Run does
+    removed.pop_back();
+    EXPECT_EQ(c.removed, removed);
+    if (c.code != 0) {
+      std::string console = h.console();
+      std::string error = "Error: " + c.message + "!\r\n";
+      ASSERT_GE(console.size(), error.size());
+      EXPECT_EQ(error, console.substr(console.size() - error.size()));
+    }
+  }
+}
+
+TEST_F(PackerTest, NoDeletionWithoutDelLists) {
+  for (const char* path : kListPaths) host.AddFile(path, "list");
+  AllPackSwitches(run.GlobalSettings);
+  EXPECT_EQ(0, Pack());
+  EXPECT_EQ(std::vector<std::string>{kSwapPath}, host.files_removed);
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+#include "pack/swap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/memory_host.h"
+
+namespace {
+
+/// An EMS driver whose answers a test sets, logging what it is asked.
+struct FakeEms {
+  bool present = true;
+  bool allocation_succeeds = true;
+  int page_frame = 0xE000;
+  std::vector<std::int64_t> allocated_pages;
+  std::vector<int> released;
+
+  EmsDriver Driver() {
+    EmsDriver driver;
+    driver.present = [this] { return present; };
+    driver.allocate = [this](std::int64_t pages, int* handle) {
+      allocated_pages.push_back(pages);
+      if (!allocation_succeeds) return false;
+      *handle = 7;
+      return true;
+    };
+    driver.page_frame = [this] { return page_frame; };
+    driver.release = [this](int handle) { released.push_back(handle); };
+    return driver;
+  }
+};
+
+constexpr char kSwapPath[] = "/cwd/TMP/veldrix.swp";
+constexpr char kSwapName[] = "TMP\\veldrix.swp";
+
+struct SwapTest : public ::testing::Test {
+  SwapTest() {
+    host.AddDirectory("/cwd/TMP");
+    host.SetHeapBytes(50000);
+  }
+  host::MemoryHost host;
+  SwapArea swap;
+};
+
+TEST_F(SwapTest, SwapFileReservedAndReleased) {
+  ASSERT_TRUE(PrepareSwapArea(host, &swap, kSwapName));
+  EXPECT_EQ(50000, swap.SwapSize);
+  EXPECT_TRUE(swap.SwapFileReserved);
+  EXPECT_FALSE(swap.EmsReserved);
+  EXPECT_EQ(kSwapName, swap.SwapFileName);
+  EXPECT_TRUE(host.Exists(kSwapPath));
+  EXPECT_EQ(1u, host.OpenFileCount());  // kept open until the end
+
+  // Reserved once per run.
+  EXPECT_FALSE(PrepareSwapArea(host, &swap, kSwapName));
+  EXPECT_TRUE(swap.SwapFileReserved);
+
+  ReleaseSwapArea(host, &swap);
+  EXPECT_FALSE(swap.SwapFileReserved);
+  EXPECT_FALSE(host.Exists(kSwapPath));
+  EXPECT_EQ(0u, host.OpenFileCount());
+  EXPECT_EQ(std::vector<std::string>{kSwapPath}, host.files_removed);
+
+  // A second release has nothing left to do.
+  ReleaseSwapArea(host, &swap);
+  EXPECT_EQ(1u, host.files_removed.size());
+}
+
+TEST_F(SwapTest, ReleaseWithNothingReserved) {
+  ReleaseSwapArea(host, &swap);
+  EXPECT_TRUE(host.files_removed.empty());
+  EXPECT_EQ(0, swap.SwapSize);
+}
+
+TEST_F(SwapTest, SwapFileDecisions) {
+  struct Case {
+    const char* title;
+    std::uint64_t heap;
+    std::int64_t free;
+    std::string name;
+    bool reserved;
+    std::int64_t size;
+  };
+  const Case cases[] = {
+      {"more free space than the region", 50000, 50001, kSwapName, true,
+       50000},
+      {"free space equal to the region", 50000, 50000, kSwapName, false,
+       50000},
+      {"less free space", 50000, 100, kSwapName, false, 50000},
+      {"no heap in use counts one byte", 0, 2, kSwapName, true, 1},
+      {"empty name allows EMS only", 50000, 1 << 30, "", false, 50000},
+      {"directory missing: free space unknown", 50000, 1 << 30,
+       "NODIR\\veldrix.swp", false, 50000},
+      {"name found by letter case", 50000, 1 << 30, "tmp\\VELDRIX.SWP", true,
+       50000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost h;
+    h.AddDirectory("/cwd/TMP");
+    h.SetHeapBytes(c.heap);
+    h.SetFreeBytes(c.free);
+    SwapArea area;
+    EXPECT_EQ(c.reserved, PrepareSwapArea(h, &area, c.name));
+    EXPECT_EQ(c.reserved, area.SwapFileReserved);
+    EXPECT_EQ(c.size, area.SwapSize);
+    EXPECT_EQ(c.reserved ? 1u : 0u, h.files_written.size());
+    ReleaseSwapArea(h, &area);
+    EXPECT_EQ(std::vector<std::string>{"TMP"}, h.Names("/cwd"));
+    EXPECT_TRUE(h.Names("/cwd/TMP").empty());
+  }
+}
+
+TEST_F(SwapTest, SwapFileRefusesSymbolicLink) {
+  host.AddFile("/cwd/elsewhere", "precious");
+  host.AddSymlink(kSwapPath, "/cwd/elsewhere");
+  EXPECT_FALSE(PrepareSwapArea(host, &swap, kSwapName));
+  EXPECT_FALSE(swap.SwapFileReserved);
+  EXPECT_EQ("precious", host.Contents("/cwd/elsewhere"));
+  ReleaseSwapArea(host, &swap);
+  EXPECT_TRUE(host.IsSymlink(kSwapPath));
+}
+
+TEST_F(SwapTest, EmsDecisions) {
+  struct Case {
+    const char* title;
+    bool allowed;
+    bool present;
+    bool allocation_succeeds;
+    int page_frame;
+    const char* name;
+    bool reserved;
+    bool ems;
+    bool file;
+    std::size_t allocations;
+  };
+  const Case cases[] = {
+      {"EMS first, no swap file", true, true, true, 0xE000, kSwapName, true,
+       true, false, 1},
+      {"EMS alone with an empty name", true, true, true, 0xE000, "", true,
+       true, false, 1},
+      {"EMS not allowed", false, true, true, 0xE000, kSwapName, true, false,
+       true, 0},
+      {"no EMS driver", true, false, true, 0xE000, kSwapName, true, false,
+       true, 0},
+      {"too few pages: the file serves", true, true, false, 0xE000, kSwapName,
+       true, false, true, 1},
+      {"too few pages and no file name", true, true, false, 0xE000, "", false,
+       false, false, 1},
+      // Pages without a page frame are given back; the file serves alone.
+      {"no page frame", true, true, true, 0, kSwapName, true, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost h;
+    h.AddDirectory("/cwd/TMP");
+    FakeEms fake;
+    fake.present = c.present;
+    fake.allocation_succeeds = c.allocation_succeeds;
+    fake.page_frame = c.page_frame;
+    SwapArea area;
+    area.ems = fake.Driver();
+    area.EmsAllowed = c.allowed;
+    EXPECT_EQ(c.reserved, PrepareSwapArea(h, &area, c.name));
+    EXPECT_EQ(c.ems, area.EmsReserved);
+    EXPECT_EQ(c.file, area.SwapFileReserved);
+    EXPECT_EQ(c.file, h.Exists(kSwapPath));
+    EXPECT_EQ(c.allocations, fake.allocated_pages.size());
+    std::size_t released_at_prepare = fake.released.size();
+    EXPECT_EQ(c.page_frame == 0 && c.allocation_succeeds && c.allowed &&
+                      c.present
+                  ? 1u
+                  : 0u,
+              released_at_prepare);
+    ReleaseSwapArea(h, &area);
+    EXPECT_FALSE(area.EmsReserved);
+    EXPECT_FALSE(area.SwapFileReserved);
+    EXPECT_FALSE(h.Exists(kSwapPath));
+    EXPECT_EQ(released_at_prepare + (c.ems ? 1u : 0u), fake.released.size());
+  }
+}
+
+TEST_F(SwapTest, EmsPageCount) {
+  struct Case {
+    std::uint64_t heap;
+    std::int64_t pages;
+  };
+  const Case cases[] = {
+      {0, 1}, {1, 1}, {16383, 1}, {16384, 1}, {16385, 2}, {50000, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heap);
+    host::MemoryHost h;
+    h.SetHeapBytes(c.heap);
+    FakeEms fake;
+    SwapArea area;
+    area.ems = fake.Driver();
+    ASSERT_TRUE(PrepareSwapArea(h, &area, ""));
+    EXPECT_EQ(std::vector<std::int64_t>{c.pages}, fake.allocated_pages);
+    ReleaseSwapArea(h, &area);
+    EXPECT_EQ(std::vector<int>{7}, fake.released);
+  }
+}
+
+TEST_F(SwapTest, HostHasNoEms) {
+  EmsDriver driver = NoEmsDriver();
+  EXPECT_FALSE(driver.present());
+  ASSERT_TRUE(PrepareSwapArea(host, &swap, kSwapName));
+  EXPECT_FALSE(swap.EmsReserved);
+  EXPECT_TRUE(swap.SwapFileReserved);
+  ReleaseSwapArea(host, &swap);
+}
+
+TEST_F(SwapTest, RunWithSwapNeedsAReservedArea) {
+  host.AddFile("/cwd/PACK/ZIP", "");
+  EXPECT_EQ(1, RunWithSwap(host, &swap, "PACK\\ZIP", "-9 A.ZIP A.TXT"));
+  EXPECT_TRUE(host.child_calls.empty());
+
+  ASSERT_TRUE(PrepareSwapArea(host, &swap, kSwapName));
+  EXPECT_EQ(0, RunWithSwap(host, &swap, "pack\\zip", "-9  A.ZIP   A.TXT"));
+  ASSERT_EQ(1u, host.child_calls.size());
+  EXPECT_EQ("PACK/ZIP", host.child_calls[0].program);
+  EXPECT_EQ((std::vector<std::string>{"-9", "A.ZIP", "A.TXT"}),
+            host.child_calls[0].args);
+
+  // A start that fails gives its DOS error code.
+  EXPECT_EQ(2, RunWithSwap(host, &swap, "PACK\\NOZIP", "A.ZIP A.TXT"));
+  host.SetChildResult(8);
+  EXPECT_EQ(8, RunWithSwap(host, &swap, "PACK\\ZIP", "A.ZIP A.TXT"));
+  EXPECT_EQ(3u, host.child_calls.size());
+  ReleaseSwapArea(host, &swap);
+}
+
+TEST_F(SwapTest, StartChildWithoutSwapArea) {
+  host.AddFile("/cwd/PACK/ZIP", "");
+  EXPECT_EQ(0, StartChild(host, "PACK\\ZIP", "a b"));
+  EXPECT_EQ(2, StartChild(host, "PACK\\NOZIP", "a b"));
+  ASSERT_EQ(2u, host.child_calls.size());
+  EXPECT_EQ((std::vector<std::string>{"a", "b"}), host.child_calls[0].args);
+  EXPECT_TRUE(host.files_written.empty());
+}
+
+TEST(SwapTailTest, SplitCommandTail) {
+  struct Case {
+    std::string tail;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"-a X.ZIP X.TXT", {"-a", "X.ZIP", "X.TXT"}},
+      {"  -a   X.ZIP\tX.TXT  ", {"-a", "X.ZIP", "X.TXT"}},
+      // Quotes and shell characters have no meaning: no shell is involved.
+      {"\"a b\" ;rm *", {"\"a", "b\"", ";rm", "*"}},
+      // No 126-character cut on the host.
+      {std::string(200, 'x') + " y", {std::string(200, 'x'), "y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    EXPECT_EQ(c.args, SplitCommandTail(c.tail));
+  }
+}
+
+}  // namespace
