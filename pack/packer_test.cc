@@ -9,6 +9,7 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/fault_host.h"
 #include "host/memory_host.h"
 #include "pack/swap.h"
 
@@ -476,6 +477,48 @@ TEST_F(PackerTest, NoDeletionWithoutDelLists) {
   AllPackSwitches(run.GlobalSettings);
   EXPECT_EQ(0, Pack());
   EXPECT_EQ(std::vector<std::string>{kSwapPath}, host.files_removed);
+}
+
+TEST_F(PackerTest, HostFailures) {
+  using host::CallKind;
+  struct Case {
+    const char* title;
+    CallKind kind;
+    int code;
+    const char* console;
+  };
+  const Case cases[] = {
+      {"swap file cannot be created", CallKind::kOpenForWriting, 8,
+       "Error: Unable to allocate swap space!\r\n"},
+      {"free space cannot be had", CallKind::kFreeBytes, 8,
+       "Error: Unable to allocate swap space!\r\n"},
+      {"list cannot be deleted", CallKind::kRemoveFile, 5,
+       "Error: Couldn't delete FileList!\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost memory;
+    memory.SetEnv("VELDRIX_DRIVE_C", "/c");
+    memory.AddDirectory("/c/TMP");
+    memory.AddFile("/c/LISTS/ALLFILES.TXT", "list");
+    host::FaultHost faults(memory);
+    faults.FailCall(c.kind, 1);
+    RunState state(faults);
+    state.GlobalSettings = run.GlobalSettings;
+    state.GlobalSettings.FL = true;
+    state.GlobalSettings.DELLISTS = true;
+    int code = 0;
+    try {
+      PackLists(state);
+    } catch (const RunExit& exit) {
+      code = exit.code;
+    }
+    ReleaseSwapArea(faults, &state.swap);
+    EXPECT_EQ(c.code, code);
+    EXPECT_EQ(c.console, memory.console());
+    EXPECT_FALSE(memory.Exists(kSwapPath));
+    EXPECT_EQ(0u, memory.OpenFileCount());
+  }
 }
 
 }  // namespace

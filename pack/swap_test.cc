@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/fault_host.h"
 #include "host/memory_host.h"
 
 namespace {
@@ -241,6 +242,34 @@ TEST_F(SwapTest, StartChildWithoutSwapArea) {
   ASSERT_EQ(2u, host.child_calls.size());
   EXPECT_EQ((std::vector<std::string>{"a", "b"}), host.child_calls[0].args);
   EXPECT_TRUE(host.files_written.empty());
+}
+
+TEST_F(SwapTest, HostFailures) {
+  using host::CallKind;
+  struct Case {
+    const char* title;
+    CallKind kind;
+    bool reserved;
+  };
+  const Case cases[] = {
+      {"free space unknown", CallKind::kFreeBytes, false},
+      {"swap file cannot be created", CallKind::kOpenForWriting, false},
+      {"child cannot be started", CallKind::kRunChild, true},
+  };
+  host.AddFile("/cwd/PACK/ZIP", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::FaultHost faults(host);
+    faults.dos_error = 8;
+    faults.FailCall(c.kind, 1);
+    SwapArea area;
+    EXPECT_EQ(c.reserved, PrepareSwapArea(faults, &area, kSwapName));
+    EXPECT_EQ(c.reserved ? 8 : 1,
+              RunWithSwap(faults, &area, "PACK\\ZIP", "A.ZIP A.TXT"));
+    ReleaseSwapArea(faults, &area);
+    EXPECT_FALSE(host.Exists(kSwapPath));
+    EXPECT_EQ(0u, host.OpenFileCount());
+  }
 }
 
 TEST(SwapTailTest, SplitCommandTail) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "host/fault_host.h"
 #include "host/memory_host.h"
 
 namespace {
@@ -166,6 +167,37 @@ TEST(MatchingTest, CopyTextFileFailures) {
     EXPECT_EQ(c.expected, CopyTextFile(host, c.source, c.target));
     EXPECT_EQ("keep", host.Contents("/cwd/RO.BBS"));
     EXPECT_EQ(0u, host.OpenFileCount());
+  }
+}
+
+TEST(MatchingTest, CopyTextFileHostFailures) {
+  using host::CallKind;
+  struct Case {
+    const char* title;
+    CallKind kind;
+    int nth;
+    int expected;
+  };
+  const Case cases[] = {
+      {"source cannot be read", CallKind::kReadFile, 1, 1},
+      {"target cannot be created", CallKind::kOpenForWriting, 1, 2},
+      {"first line not written", CallKind::kWrite, 1, 3},
+      {"last line not written", CallKind::kWrite, 3, 3},
+      {"close fails", CallKind::kClose, 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost memory;
+    memory.AddFile("/cwd/FILES.BBS", "A\nB\nC\n");
+    host::FaultHost faults(memory);
+    faults.FailCall(c.kind, c.nth);
+    EXPECT_EQ(c.expected, CopyTextFile(faults, "FILES.BBS", "FILES.BAK"));
+    EXPECT_EQ(1, faults.Failures(c.kind));
+    EXPECT_EQ(0u, memory.OpenFileCount());
+    // A line that failed ends the copy at once.
+    if (c.kind == CallKind::kWrite) {
+      EXPECT_EQ(c.nth, faults.Calls(CallKind::kWrite));
+    }
   }
 }
 
