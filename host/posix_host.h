@@ -19,7 +19,7 @@ class PosixHost : public Host {
   bool ListDirectory(const std::string& path,
                      std::vector<std::string>* names) override;
   bool ReadFile(const std::string& path, std::string* contents,
-                std::size_t max_bytes) override;
+                std::size_t max_bytes = SIZE_MAX) override;
   bool CanOpenReadWrite(const std::string& path) override;
   FileHandle OpenForWriting(const std::string& path, OpenMode mode) override;
   bool Write(FileHandle file, std::string_view data) override;
