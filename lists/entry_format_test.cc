@@ -13,12 +13,7 @@ using list_test::CloseLists;
 using list_test::ExitCodeOf;
 using list_test::Lines;
 using list_test::OpenList;
-
-namespace {
-
-std::string Sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-}  // namespace
+using list_test::Sp;
 
 TEST(EntryFormat, FileEntryLines) {
   struct Case {

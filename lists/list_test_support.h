@@ -42,6 +42,11 @@ int ExitCodeOf(Fn&& fn) {
   return -1;
 }
 
+/// n spaces.
+inline std::string Sp(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
+
 /// Lines joined with CR LF after each, as a list file holds them.
 inline std::string Lines(std::initializer_list<std::string> lines) {
   std::string out;
