@@ -137,27 +137,6 @@ bool WriteWholeFile(host::Host& h, const std::string& path,
   return written && closed;
 }
 
-/// Tells whether an entry of the area directory is a given file. Only names
-/// that could be it are mapped to host paths, so a large directory costs no
-/// path lookups.
-struct SameFile {
-  SameFile(host::Host& h, const std::string& dir, const std::string& dos_name,
-           const std::string& path)
-      : host(h), directory(dir), upper_base(NationalUpperText(
-                                      dos_name.substr(FileNameStart(dos_name)))),
-        host_path(path) {}
-
-  bool operator()(const host::FoundFile& file) const {
-    return NationalUpperText(file.name) == upper_base &&
-           host::HostPath(host, directory + file.name) == host_path;
-  }
-
-  host::Host& host;
-  std::string directory;
-  std::string upper_base;
-  std::string host_path;
-};
-
 }  // namespace
 
 WantedFilter LoadWantedFilter(RunState& run, const SettingsBlock& area) {
@@ -187,12 +166,14 @@ std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
   const std::string list_path = host::HostPath(h, list);
 
   // The working copy. Where it would be the list itself (TEMPDIR is the
-  // area directory), writing it would empty the list: a name that no DOS
-  // directory could hold is used instead, so it is neither the list nor any
-  // file of an area. Messages name the file actually used.
+  // area directory) or any file that is there already (the list of another
+  // area in that directory), creating it would empty that file: a name that
+  // no DOS directory could hold is used instead, so it is neither a list nor
+  // any file of an area. Messages name the file actually used.
   std::string work = area.TEMPDIR + "files.bbs";
   std::string work_path = host::HostPath(h, work);
-  if (work_path == list_path) {
+  if (work_path == list_path ||
+      h.Stat(work_path).type != host::EntryType::kMissing) {
     work = area.TEMPDIR + "files.bbs.tmp";
     work_path = host::HostPath(h, work);
   }
@@ -264,12 +245,6 @@ std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
     ListFailure(run, "Couldn't create " + work);
   }
 
-  // A working copy left in the area directory by an earlier run is erased
-  // below: it is no new file of the area.
-  files.erase(std::remove_if(files.begin(), files.end(),
-                             SameFile(h, area.AREADIR, work, work_path)),
-              files.end());
-
   // 5. New files, decided before the write-back so that the list is written
   // once. A name that starts some line counts as listed (README beside
   // README.TXT), and so does a name added a moment before.
@@ -293,13 +268,16 @@ std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
   }
 
   // The list has a new size and date; the area scan reads them from here.
-  SameFile is_list(h, area.AREADIR, list, list_path);
+  // Only a name that could be the list is mapped to a host path.
+  const std::string list_base = NationalUpperText(list.substr(FileNameStart(list)));
   for (host::FoundFile& file : files) {
-    if (is_list(file)) {
-      host::FileStatus status = h.Stat(list_path);
-      file.size = status.size;
-      file.modified = status.modified;
+    if (NationalUpperText(file.name) != list_base ||
+        host::HostPath(h, area.AREADIR + file.name) != list_path) {
+      continue;
     }
+    host::FileStatus status = h.Stat(list_path);
+    file.size = status.size;
+    file.modified = status.modified;
   }
   return files;
 }

@@ -257,19 +257,46 @@ TEST(FilesBbsTest, TempDirectoryThatIsTheAreaDirectory) {
   }
 }
 
-TEST(FilesBbsTest, WorkingCopyIsPrivateAndRefusesALink) {
+TEST(FilesBbsTest, WorkingCopyNeverReplacesAFile) {
+  struct Case {
+    const char* title;
+    void (*plant)(host::MemoryHost&);
+  } cases[] = {
+      {"another area's list", [](host::MemoryHost& fs) {
+         fs.AddFile("/TMP/files.bbs", "other area");
+       }},
+      {"a link to a file", [](host::MemoryHost& fs) {
+         fs.AddFile("/TMP/victim", "other area");
+         fs.AddSymlink("/TMP/files.bbs", "/TMP/victim");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost fs;
+    AddPatterns(fs, "*.*", "FILES.*");
+    fs.AddFile(kList, E("a.zip", "x"));
+    c.plant(fs);
+    Outcome outcome = Maintain(fs, fs, Area());
+    EXPECT_EQ(0, outcome.exit_code) << outcome.console;
+    EXPECT_EQ("other area", fs.Contents("/TMP/files.bbs"));
+    EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kList));
+    EXPECT_FALSE(fs.Exists("/TMP/files.bbs.tmp"));
+  }
+}
+
+TEST(FilesBbsTest, WorkingCopyRefusesADanglingLink) {
   host::MemoryHost fs;
   AddPatterns(fs, "*.*", "");
   fs.AddFile(kList, E("A.ZIP", "x"));
-  fs.AddFile("/TMP/victim", "keep");
-  fs.AddSymlink("/TMP/files.bbs", "/TMP/victim");
+  fs.AddSymlink("/TMP/files.bbs", "/TMP/planted");
   Outcome outcome = Maintain(fs, fs, Area());
   EXPECT_EQ(4, outcome.exit_code);
   EXPECT_EQ(
       "Error: Handling of C:\\TMP\\files.bbs or C:\\FILES\\FILES.BBS failed!\r\n",
       outcome.console);
-  EXPECT_EQ("keep", fs.Contents("/TMP/victim"));
+  EXPECT_FALSE(fs.Exists("/TMP/planted"));
   EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kList));
+  EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kBackup));
 }
 
 TEST(FilesBbsTest, AListThatCannotBeWrittenIsNotReplaced) {
