@@ -67,6 +67,12 @@ int OpenNoWait(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
+// A name the system calls can take as it is: a NUL byte inside would
+// silently cut it to another, shorter path.
+bool IsPath(const std::string& path) {
+  return !path.empty() && path.find('\0') == std::string::npos;
+}
+
 int SpawnErrorCode(int error) {
   switch (error) {
     case ENOENT:
@@ -99,7 +105,7 @@ PosixHost::~PosixHost() {
 FileStatus PosixHost::Stat(const std::string& path) {
   FileStatus status;
   struct stat st;
-  if (path.empty() || stat(path.c_str(), &st) != 0) return status;
+  if (!IsPath(path) || stat(path.c_str(), &st) != 0) return status;
   if (S_ISREG(st.st_mode)) {
     status.type = EntryType::kFile;
     status.size = static_cast<std::uint64_t>(st.st_size);
@@ -116,6 +122,7 @@ FileStatus PosixHost::Stat(const std::string& path) {
 bool PosixHost::ListDirectory(const std::string& path,
                               std::vector<std::string>* names) {
   names->clear();
+  if (!IsPath(path)) return false;
   DIR* dir = opendir(path.c_str());
   if (!dir) return false;
   bool ok = true;
@@ -138,7 +145,7 @@ bool PosixHost::ListDirectory(const std::string& path,
 bool PosixHost::ReadFile(const std::string& path, std::string* contents,
                          std::size_t max_bytes) {
   contents->clear();
-  if (path.empty()) return false;
+  if (!IsPath(path)) return false;
   int fd = OpenNoWait(path.c_str(), O_RDONLY, 0);
   if (fd < 0) return false;
   struct stat st;
@@ -166,7 +173,7 @@ bool PosixHost::ReadFile(const std::string& path, std::string* contents,
 
 bool PosixHost::CanOpenReadWrite(const std::string& path) {
   struct stat st;
-  if (path.empty() || stat(path.c_str(), &st) != 0) return false;
+  if (!IsPath(path) || stat(path.c_str(), &st) != 0) return false;
   // The owner's write bit is DOS's read-only attribute; root's rights
   // would open such a file all the same.
   if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return false;
@@ -177,7 +184,7 @@ bool PosixHost::CanOpenReadWrite(const std::string& path) {
 }
 
 FileHandle PosixHost::OpenForWriting(const std::string& path, OpenMode mode) {
-  if (path.empty()) return -1;
+  if (!IsPath(path)) return -1;
   int flags = O_WRONLY | O_CREAT;
   mode_t permission = 0666;
   switch (mode) {
@@ -240,7 +247,7 @@ bool PosixHost::Close(FileHandle file) {
 }
 
 int PosixHost::RemoveFile(const std::string& path) {
-  if (path.empty()) return 2;
+  if (!IsPath(path)) return 2;
   if (unlink(path.c_str()) == 0) return 0;
   switch (errno) {
     case ENOENT:
@@ -254,7 +261,7 @@ int PosixHost::RemoveFile(const std::string& path) {
 
 std::int64_t PosixHost::FreeBytes(const std::string& path) {
   struct statvfs fs;
-  if (path.empty() || statvfs(path.c_str(), &fs) != 0) return -1;
+  if (!IsPath(path) || statvfs(path.c_str(), &fs) != 0) return -1;
   unsigned long long bytes =
       static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
   constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
@@ -299,7 +306,7 @@ bool PosixHost::ConsoleIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 int PosixHost::RunChild(const std::string& program,
                         const std::vector<std::string>& args) {
-  if (program.empty()) return 2;
+  if (!IsPath(program)) return 2;
   // What this run has written so far must be on the disk before another
   // program may read it.
   for (auto& entry : files_) Flush(&entry.second);

@@ -233,6 +233,18 @@ TEST_F(PosixHostTest, RemoveFile) {
   EXPECT_EQ(0, host.RemoveFile(At("RO")));
 }
 
+TEST_F(PosixHostTest, ANulByteNeverCutsAPath) {
+  Spit(At("F"), "keep");
+  std::string cut = At("F") + std::string(1, '\0') + "/../OTHER";
+  std::string contents;
+  EXPECT_EQ(EntryType::kMissing, host.Stat(cut).type);
+  EXPECT_FALSE(host.ReadFile(cut, &contents));
+  EXPECT_FALSE(host.CanOpenReadWrite(cut));
+  EXPECT_LT(host.OpenForWriting(cut, OpenMode::kTruncate), 0);
+  EXPECT_EQ(2, host.RemoveFile(cut));
+  EXPECT_EQ("keep", Slurp(At("F")));
+}
+
 TEST_F(PosixHostTest, Environment) {
   EXPECT_GT(host.FreeBytes(dir.path), 0);
   EXPECT_EQ(-1, host.FreeBytes(At("NONE")));
