@@ -82,6 +82,8 @@ struct SettingsBlock {
   std::string AREANAME;
   std::string AREADIR;
   std::string TEMPDIR;
+
+  bool operator==(const SettingsBlock&) const = default;
 };
 
 #endif  // VELDRIX_CONFIG_SETTINGS_H_
