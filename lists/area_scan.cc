@@ -109,18 +109,28 @@ class AreaIndex {
   }
 
  private:
-  // Patterns are rare in description lists; each distinct one is searched
-  // once per area.
+  // Every name that a pattern matches starts with the pattern's characters
+  // before its first wildcard, so only that stretch of the index is tried;
+  // of the names that match, the search would deliver the first in its
+  // order. Each distinct pattern is looked up once per area.
   const host::FoundFile* FindPattern(const std::string& pattern) {
     auto cached = pattern_hits_.find(pattern);
     if (cached != pattern_hits_.end()) return cached->second;
-    const host::FoundFile* hit = nullptr;
-    for (const host::FoundFile& file : files_) {
-      if (host::DosPatternMatch(pattern, file.name)) {
-        hit = &file;
-        break;
+    std::string prefix =
+        NationalUpperText(pattern.substr(0, pattern.find_first_of("?*")));
+    auto it = std::lower_bound(
+        by_key_.begin(), by_key_.end(), prefix,
+        [](const auto& entry, const std::string& k) { return entry.first < k; });
+    std::size_t first = files_.size();
+    for (; it != by_key_.end() &&
+           it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it) {
+      if (it->second < first &&
+          host::DosPatternMatch(pattern, files_[it->second].name)) {
+        first = it->second;
       }
     }
+    const host::FoundFile* hit = first < files_.size() ? &files_[first] : nullptr;
     pattern_hits_.emplace(pattern, hit);
     return hit;
   }

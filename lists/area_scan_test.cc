@@ -136,6 +136,32 @@ TEST(AreaScan, EntriesOnlineOfflineAndOtherLines) {
   EXPECT_EQ(27230, c.totalBytes);
 }
 
+TEST(AreaScan, PatternsTakeTheFirstFileInSearchOrder) {
+  AreaWorld w;
+  w.mem.AddFile("/cwd/areahead.tpl", "");
+  w.mem.AddFile("/cwd/areafoot.tpl", "");
+  // Search order is by name: AB before AB-X, abc.txt before ABD.TXT.
+  w.AddAreaFile("AB-X", 2, Day(1990, 1, 1));
+  w.AddAreaFile("AB", 1, Day(1990, 1, 1));
+  w.AddAreaFile("ABD.TXT", 4, Day(1990, 1, 1));
+  w.AddAreaFile("abc.txt", 3, Day(1990, 1, 1));
+  w.mem.AddFile("/FILES/FILES.BBS",
+                "AB*         p1\r\nAB?.TXT     p2\r\n*.TXT       p3\r\n"
+                "ab.         p4\r\nAB-X        x\r\nABC.TXT     c\r\n"
+                "ABD.TXT     d\r\nZ*          none\r\n");
+  auto line = [](const std::string& name, char size, const std::string& d) {
+    return name + Sp(12 - static_cast<int>(name.size())) + " " + Sp(7) +
+           std::string(1, size) + " 01.01.90  " + d;
+  };
+  EXPECT_EQ(Lines({line("AB*", '1', "p1"), line("AB?.TXT", '3', "p2"),
+                   line("*.TXT", '3', "p3"), line("AB.", '1', "p4"),
+                   line("AB-X", '2', "x"), line("ABC.TXT", '3', "c"),
+                   line("ABD.TXT", '4', "d"),
+                   "Z*" + Sp(10) + " " + Sp(4) + "[OFFLINE]" + Sp(5) +
+                       " none"}),
+            w.Scan());
+}
+
 TEST(AreaScan, NewFileMark) {
   struct Case {
     const char* what;
