@@ -108,7 +108,7 @@ TEST(RunDriver, AreasRegionsAndSettingsPerArea) {
       "; request comment\r\n"
       "\r\n"
       "C:\\EXTRA\\*.* !pw\r\n"
-      "[LIST]\r\n"
+      " [list] \r\n"
       "C:\\FD\r\n"
       "[SECALIAS]=ignored\r\n"
       "alias line");
@@ -242,6 +242,16 @@ TEST(RunDriver, FatalErrorsLeaveTheListsWrittenSoFar) {
             w.List("ALLFILES.TXT"));
   EXPECT_EQ(0u, w.mem.OpenFileCount());
   EXPECT_EQ(&w.run.GlobalSettings, w.run.bound_settings);
+}
+
+TEST(RunDriver, MissingFileListNameEndsTheRunAtTheFirstLine) {
+  DriverWorld w;
+  w.run.GlobalSettings.FLNAME = "";
+  w.Config("[GLOBAL]\r\n[AREA]\r\nAREANAME=Games\r\nAREADIR=C:\\GAMES\r\n");
+  EXPECT_EQ(3, w.Run());
+  // The first list header line asks for the list: no area is processed.
+  EXPECT_EQ("Error: No FileList-name given!\r\n", w.mem.console());
+  EXPECT_EQ("FOO.ZIP     Foo game\r\n", w.mem.Contents("/GAMES/FILES.BBS"));
 }
 
 TEST(RunDriver, FailuresBeforeTheAreas) {
