@@ -30,11 +30,11 @@ constexpr std::uint16_t kAreaRegion = 0x4000;
 
 /// One bracketed region of the configuration file.
 struct RegionRow {
-  std::string_view name;        // as written, brackets included
-  std::uint16_t bit;            // the region's own bit
-  std::uint16_t predecessors;   // regions that may come before it
-  bool takesKeywords;           // its lines are keyword lines
-  bool required;                // the file must hold it
+  std::string_view name;       // as written, brackets included
+  std::uint16_t bit;           // the region's own bit
+  std::uint16_t predecessors;  // regions that may come before it
+  bool takesKeywords;          // its lines are keyword lines
+  bool required;               // the file must hold it
 };
 
 /// One keyword: where it may stand, what its value is and which field of a
@@ -42,8 +42,8 @@ struct RegionRow {
 /// for YesNo, number for the three number kinds, character for Character,
 /// text for the others.
 struct KeywordRow {
-  std::string_view name;   // in capitals
-  std::uint16_t regions;   // kGlobalRegion, kAreaRegion or both
+  std::string_view name;  // in capitals
+  std::uint16_t regions;  // kGlobalRegion, kAreaRegion or both
   ValueKind kind;
   bool SettingsBlock::*flag;
   std::string SettingsBlock::*text;

@@ -39,7 +39,9 @@ std::string FatalReport(long count, const std::string& message) {
 
 Lines Join(std::initializer_list<Lines> parts) {
   Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Lines& part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
+  }
   return all;
 }
 
@@ -303,8 +305,8 @@ TEST_F(ParserTest, LineRules) {
   const Case cases[] = {
       {"no line end", good, 5},
       {"CR LF", good + "\r\n", 5},
-      {"LF alone", "[GLOBAL]\nSYSTEMNAME=S\nSYSOPNAME=O\n[AREA]\nAREADIR=FILES\n",
-       5},
+      {"LF alone",
+       "[GLOBAL]\nSYSTEMNAME=S\nSYSOPNAME=O\n[AREA]\nAREADIR=FILES\n", 5},
       {"CR alone", "[GLOBAL]\rSYSTEMNAME=S\rSYSOPNAME=O\r[AREA]\rAREADIR=FILES",
        5},
       {"Ctrl-Z ends the file", good + "\r\n\x1a[BOGUS]\r\nFL=maybe\r\n", 5},

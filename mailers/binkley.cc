@@ -53,8 +53,8 @@ void TakeBinkleyLine(const std::string& line_as_read, SettingsBlock* s) {
     std::size_t start = line.find_first_not_of(' ', blank);
     std::string value =
         start == std::string::npos ? std::string() : line.substr(start);
-    target = entry.keep_case ? value
-                             : NationalUpperText(TrimSide(value, 'T', ' '));
+    target =
+        entry.keep_case ? value : NationalUpperText(TrimSide(value, 'T', ' '));
     return;
   }
 }
@@ -71,7 +71,9 @@ void ImportBinkleySetup(RunState& run) {
     }
     s.BTCFGNAME = AddBackslash(*dir) + "BINKLEY.CFG";
   }
-  if (!FileExists(run.host, s.BTCFGNAME)) Fatal(run, "Couldn't open " + s.BTCFGNAME);
+  if (!FileExists(run.host, s.BTCFGNAME)) {
+    Fatal(run, "Couldn't open " + s.BTCFGNAME);
+  }
 
   run.console.StatusLine("Reading " + s.BTCFGNAME);
   std::string contents;

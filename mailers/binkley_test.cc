@@ -401,8 +401,9 @@ TEST(BinkleyReadTest, AFileThatCannotBeRead) {
   run.GlobalSettings.BTAVAILNAME = "AVAIL.LST";
   StepOutcome outcome = RunStep(files, [&run] { ImportBinkleySetup(run); });
   EXPECT_EQ(3, outcome.code);
-  EXPECT_EQ(std::string(kReading) + "Error: Couldn't read /BT\\BINKLEY.CFG!\r\n",
-            outcome.console);
+  EXPECT_EQ(
+      std::string(kReading) + "Error: Couldn't read /BT\\BINKLEY.CFG!\r\n",
+      outcome.console);
 }
 
 }  // namespace

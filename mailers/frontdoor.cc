@@ -39,8 +39,9 @@ std::string TextField(const std::string& record, std::size_t offset,
   return field;
 }
 
+constexpr char kFingerprint[] = {'Q', 'e', 'L', 'u', '\0'};
+
 bool IsKnownSetup(const std::string& record) {
-  static constexpr char kFingerprint[] = {'Q', 'e', 'L', 'u', '\0'};
   return record.compare(0, 5, kFingerprint, 5) == 0 &&
          record[kVersionOffset] == '\x00' &&
          record[kVersionOffset + 1] == '\x01';
@@ -58,7 +59,9 @@ void ImportFrontDoorSetup(RunState& run) {
     }
     s.FDCFGNAME = AddBackslash(*dir) + "SETUP.FD";
   }
-  if (!FileExists(run.host, s.FDCFGNAME)) Fatal(run, "Couldn't open " + s.FDCFGNAME);
+  if (!FileExists(run.host, s.FDCFGNAME)) {
+    Fatal(run, "Couldn't open " + s.FDCFGNAME);
+  }
 
   run.console.StatusLine("Reading " + s.FDCFGNAME);
   std::string record;
@@ -93,8 +96,8 @@ void ImportFrontDoorSetup(RunState& run) {
   if (s.FDPACKSECFL && s.FDPACKSECFLNAME.empty()) {
     Fatal(run, "No packed FD secure-filelist name defined");
   }
-  for (const std::string* name : {&s.FDLISTNAME, &s.FDSECLISTNAME,
-                                  &s.FDALIASNAME, &s.FDSECALIASNAME}) {
+  for (const std::string* name :
+       {&s.FDLISTNAME, &s.FDSECLISTNAME, &s.FDALIASNAME, &s.FDSECALIASNAME}) {
     if (!name->empty() && !CanCreateFile(run.host, *name)) {
       Fatal(run, "Couldn't create " + *name);
     }

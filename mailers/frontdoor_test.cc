@@ -123,10 +123,12 @@ TEST_F(FrontDoorTest, Failures) {
   };
   auto none = [](SettingsBlock&, host::MemoryHost&) {};
   const Case cases[] = {
-      {"FD unset", [](SettingsBlock&, host::MemoryHost& h) { h.UnsetEnv("FD"); },
-       good, "Error: Environment variable for FrontDoor not found!\r\n"},
-      {"FD empty", [](SettingsBlock&, host::MemoryHost& h) { h.SetEnv("FD", ""); },
-       good, "Error: Environment variable for FrontDoor not found!\r\n"},
+      {"FD unset",
+       [](SettingsBlock&, host::MemoryHost& h) { h.UnsetEnv("FD"); }, good,
+       "Error: Environment variable for FrontDoor not found!\r\n"},
+      {"FD empty",
+       [](SettingsBlock&, host::MemoryHost& h) { h.SetEnv("FD", ""); }, good,
+       "Error: Environment variable for FrontDoor not found!\r\n"},
       {"no such file",
        [](SettingsBlock&, host::MemoryHost& h) { h.SetEnv("FD", "/NOFD"); },
        good, "Error: Couldn't open /NOFD\\SETUP.FD!\r\n"},
@@ -162,14 +164,16 @@ TEST_F(FrontDoorTest, Failures) {
          s.FDSECFLNAME = "NODIR\\SFL.TXT";
          s.FDPACKFL = true;
        },
-       good, kReading + std::string("Error: Couldn't create NODIR\\SFL.TXT!\r\n")},
+       good,
+       kReading + std::string("Error: Couldn't create NODIR\\SFL.TXT!\r\n")},
       {"file list packed without a name",
        [](SettingsBlock& s, host::MemoryHost&) {
          s.FDPACKFL = true;
          s.FDPACKSECFL = true;
        },
        BuildSetupFd(bad_seclist),
-       kReading + std::string("Error: No packed FD filelist name defined!\r\n")},
+       kReading +
+           std::string("Error: No packed FD filelist name defined!\r\n")},
       {"secure list packed without a name",
        [](SettingsBlock& s, host::MemoryHost&) {
          s.FDPACKFL = true;
@@ -178,7 +182,8 @@ TEST_F(FrontDoorTest, Failures) {
        },
        BuildSetupFd(bad_seclist),
        kReading +
-           std::string("Error: No packed FD secure-filelist name defined!\r\n")},
+           std::string(
+               "Error: No packed FD secure-filelist name defined!\r\n")},
       {"list names in their order, before the file-list test",
        [](SettingsBlock& s, host::MemoryHost&) { s.FDFLNAME.clear(); },
        BuildSetupFd(bad_seclist),
