@@ -1,13 +1,21 @@
 #include "pack/swap.h"
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/fault_host.h"
 #include "host/memory_host.h"
+#include "host/posix_host.h"
 
 namespace {
 
@@ -291,6 +299,69 @@ TEST(SwapTailTest, SplitCommandTail) {
     SCOPED_TRACE(c.tail);
     EXPECT_EQ(c.args, SplitCommandTail(c.tail));
   }
+}
+
+/// The real host, in a fresh directory under the system's temporary one:
+/// an archiver stand-in that writes its arguments one per line.
+struct SwapPosixTest : public ::testing::Test {
+  void SetUp() override {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/veldrix-swap-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+    dir = pattern;
+    std::ofstream(dir + "/arch.sh")
+        << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n";
+    ASSERT_EQ(0, chmod((dir + "/arch.sh").c_str(), 0755));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  /// The host path as a DOS-form name from the root.
+  std::string Dos(const std::string& path) {
+    std::string name = path;
+    for (char& c : name) {
+      if (c == '/') c = '\\';
+    }
+    return name;
+  }
+  std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string dir;
+  host::PosixHost host;
+};
+
+TEST_F(SwapPosixTest, ArchiverRunsWithItsArguments) {
+  SwapArea swap;
+  ASSERT_TRUE(PrepareSwapArea(host, &swap, Dos(dir) + "\\veldrix.swp"));
+  struct stat st;
+  ASSERT_EQ(0, lstat((dir + "/veldrix.swp").c_str(), &st));
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(0600u, st.st_mode & 07777u);
+  EXPECT_GT(swap.SwapSize, 0);
+
+  EXPECT_EQ(0, RunWithSwap(host, &swap, Dos(dir) + "\\ARCH.SH",
+                           "-a  \"X Y.ZIP\" $HOME;true"));
+  EXPECT_EQ("-a\n\"X\nY.ZIP\"\n$HOME;true\n", Slurp(dir + "/args.txt"));
+  EXPECT_EQ(2, RunWithSwap(host, &swap, Dos(dir) + "\\NOARCH.SH", "x"));
+
+  ReleaseSwapArea(host, &swap);
+  EXPECT_NE(0, lstat((dir + "/veldrix.swp").c_str(), &st));
+}
+
+TEST_F(SwapPosixTest, SwapFileRefusesSymbolicLink) {
+  std::ofstream(dir + "/target") << "precious";
+  ASSERT_EQ(0, symlink((dir + "/target").c_str(),
+                       (dir + "/veldrix.swp").c_str()));
+  SwapArea swap;
+  EXPECT_FALSE(PrepareSwapArea(host, &swap, Dos(dir) + "\\veldrix.swp"));
+  ReleaseSwapArea(host, &swap);
+  EXPECT_EQ("precious", Slurp(dir + "/target"));
 }
 
 }  // namespace
