@@ -224,6 +224,9 @@ void ParseConfigFile(RunState& run) {
   std::string contents;
   if (!run.host.ReadFile(host::HostPath(run.host, run.ConfigFileName),
                          &contents)) {
+    // The file is read whole; the failure shows where reading line by line
+    // would have failed: at the first line.
+    run.console.StatusLine("Checking configfile line 1");
     Fatal(state, "Couldn't read configuration file");
   }
   host::TextLineReader reader(std::move(contents));
