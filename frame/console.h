@@ -15,7 +15,8 @@ struct Console {
 
   /// Writes text over the previous status text: on a terminal the cursor goes
   /// up one line and the line is cleared first; redirected output receives
-  /// every status text as a line of its own. Lines end with CR LF.
+  /// every status text as a line of its own. Lines end with CR LF. Texts
+  /// longer than 255 characters are cut at 255.
   void StatusLine(const std::string& text);
 
   /// Writes text and CR LF as a plain console line.

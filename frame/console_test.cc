@@ -46,4 +46,19 @@ TEST(ConsoleTest, FatalErrorsShowTheirFrameAndCarryTheCode) {
       host.console());
 }
 
+TEST(ConsoleTest, StatusTextsAreCutAt255Characters) {
+  host::MemoryHost host;
+  Console console(host);
+  const std::string name(300, 'N');
+  console.StatusLine("Processing Area: " + name);
+  try {
+    FatalError(console, 3, "Couldn't find " + name);
+  } catch (const RunExit&) {
+  }
+  // The "!" of the error frame falls beyond the limit as well.
+  EXPECT_EQ("Processing Area: " + name.substr(0, 238) + "\r\n" +
+                "Error: Couldn't find " + name.substr(0, 234) + "\r\n",
+            host.console());
+}
+
 }  // namespace
