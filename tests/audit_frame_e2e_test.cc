@@ -1,0 +1,272 @@
+// End-to-end runs of the built program for the frame, the configuration
+// checks and the mailer imports: the whole console output and the exit code
+// of each run, and the names a run takes from BINKLEY.CFG and SETUP.FD.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "mailers/setup_fd_test.h"
+#include "tests/mailbox_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Env = std::map<std::string, std::string>;
+
+const char kBanner[] = "\r\nArbelon V1.00\r\n\r\n\r\n";
+
+std::string Checking(int count) {
+  std::string text;
+  for (int n = 1; n <= count; ++n) {
+    text += "Checking configfile line " + std::to_string(n) + "\r\n";
+  }
+  return text;
+}
+
+// Checking lines up to the faulty line n, then the four-line report.
+std::string LineReport(int n, const std::string& line,
+                       const std::string& message) {
+  return Checking(n) + "Error in line " + std::to_string(n) + ":\r\n" + line +
+         "\r\n\r\n" + message + "!\r\n";
+}
+
+std::string Fatal(const std::string& message) {
+  return "Error: " + message + "!\r\n";
+}
+
+void WriteTemplates(MailboxFixture& box) {
+  box.Write("listhead.tpl", CrLf({"List of %ZL00 (%YL00)"}));
+  box.Write("listfoot.tpl", "");
+  box.Write("areahead.tpl", CrLf({"Area %AL00"}));
+  box.Write("areafoot.tpl", "");
+  box.Write("include.lst", CrLf({"*.ZIP"}));
+  box.Write("exclude.lst", "");
+}
+
+void MakeReadOnly(const MailboxFixture& box, const std::string& relative) {
+  ASSERT_EQ(0, chmod(box.Path(relative).c_str(), 0444)) << relative;
+}
+
+// Everything after the banner must be before_summary and the summary line.
+void ExpectFinished(const MailboxFixture::Result& result,
+                    const std::string& before_summary) {
+  EXPECT_EQ(0, result.exit_code) << result.output;
+  std::string head = std::string(kBanner) + before_summary;
+  ASSERT_GE(result.output.size(), head.size()) << result.output;
+  EXPECT_EQ(head, result.output.substr(0, head.size()));
+  EXPECT_TRUE(std::regex_match(
+      result.output.substr(head.size()),
+      std::regex("Worked real hard for 00:00:0[0-9], but I'm ready now\\.\r\n")))
+      << result.output;
+}
+
+const Lines kNames = {"SYSTEMNAME=Box", "SYSOPNAME=Op"};
+
+Lines Config(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// A short SETUP.FD record: one byte less than the record.
+std::string ShortSetupFd() { return BuildSetupFd({}).substr(0, 14698); }
+
+TEST(AuditFrameTest, ConsoleOfConfigurationFaults) {
+  struct Case {
+    std::string name;
+    Lines config;
+    std::string after_banner;
+    int code = 3;
+    Env env = {};
+    std::function<void(MailboxFixture&)> setup = nullptr;
+  };
+  const Lines global = Config({{"[GLOBAL]"}, kNames});
+  const Lines area = {"[AREA]", "AREANAME=One", "AREADIR=AREA"};
+  const Case cases[] = {
+      {"empty file", {}, Fatal("No [GLOBAL] region in configfile")},
+      {"comments only", {"; nothing", "", "   "},
+       Checking(3) + Fatal("No [GLOBAL] region in configfile")},
+      {"[GLOBAL] only", global,
+       Checking(3) + Fatal("No [AREA] region in configfile")},
+      {"keyword before any region", {"; first", "fl=yes"},
+       LineReport(2, "fl=yes", "No region defined")},
+      {"comment after the region name", Config({global, {"[AREA] ; one"}}),
+       LineReport(4, "[AREA] ; one", "Unknown region keyword")},
+      {"list region before any area", Config({global, {"[OKFILE]"}}),
+       LineReport(4, "[OKFILE]", "Region-keyword at wrong place")},
+      {"area after a list region",
+       Config({global, area, {"[SECLIST]", "[AREA]"}}),
+       LineReport(8, "[AREA]", "Region-keyword at wrong place")},
+      {"global keyword in an area", Config({global, area, {" FLNAME=x.txt"}}),
+       LineReport(7, " FLNAME=x.txt", "Keyword in wrong region")},
+      {"blank before the equals sign", {"[Global]", "  Fl =Yes  "},
+       LineReport(2, "  Fl =Yes  ", "Unknown keyword")},
+      {"blank after the equals sign", {"[GLOBAL]", "FL= YES"},
+       LineReport(2, "FL= YES", "Valid values are only YES or NO")},
+      {"negative day count", {"[GLOBAL]", "NEWFILESDAYS=-1"},
+       LineReport(2, "NEWFILESDAYS=-1", "Trying to get value failed")},
+      {"four-digit width", {"[GLOBAL]", "WRAPWIDTH=0200"},
+       LineReport(2, "WRAPWIDTH=0200", "Range of number: 20-200")},
+      {"two characters", {"[GLOBAL]", "NEWFILESCHAR=ab"},
+       LineReport(2, "NEWFILESCHAR=ab", "Only one character is allowed")},
+      // No path test: a short name with a backslash passes, a long one not.
+      {"path as FILESBBS in [GLOBAL]", {"[GLOBAL]", "FILESBBS=DIR\\FILES.BBS"},
+       LineReport(2, "FILESBBS=DIR\\FILES.BBS", "Only filename allowed")},
+      {"missing template", {"[GLOBAL]", "LISTHEAD=none.tpl"},
+       LineReport(2, "LISTHEAD=none.tpl", "Couldn't find file")},
+      {"list in a missing directory", {"[GLOBAL]", "FLNAME=NODIR\\ALL.TXT"},
+       LineReport(2, "FLNAME=NODIR\\ALL.TXT", "Couldn't create file")},
+      {"missing area directory", Config({global, {"[AREA]", "AREADIR=nodir"}}),
+       LineReport(5, "AREADIR=nodir", "Couldn't find directory")},
+      {"read-only template named in the configuration",
+       {"[GLOBAL]", "AREAHEAD=ro.tpl"},
+       LineReport(2, "AREAHEAD=ro.tpl", "Couldn't find file"), 3, {},
+       [](MailboxFixture& box) {
+         box.Write("ro.tpl", "");
+         MakeReadOnly(box, "ro.tpl");
+       }},
+      // The end of [GLOBAL] is checked at the first [AREA] line.
+      {"missing default template", Config({global, area}),
+       Checking(4) + Fatal("Couldn't find areafoot.tpl"), 3, {},
+       [](MailboxFixture& box) { unlink(box.Path("areafoot.tpl").c_str()); }},
+      {"read-only default template", Config({global, area}),
+       Checking(4) + Fatal("Couldn't find listfoot.tpl"), 3, {},
+       [](MailboxFixture& box) { MakeReadOnly(box, "listfoot.tpl"); }},
+      // Each [AREA] is checked when the next region begins ...
+      {"area without a directory before the next area",
+       Config({global, {"[AREA]", "AREANAME=One"}, area}),
+       Checking(6) + Fatal("Couldn't find ")},
+      // ... and the last one at the end of the file.
+      {"last area without a directory",
+       Config({global, area, {"[AREA]", "AREANAME=Two"}}),
+       Checking(8) + Fatal("Couldn't find ")},
+      {"read-only description list", Config({global, area}),
+       Checking(6) + Fatal("Couldn't find nor create AREA\\files.bbs"), 3, {},
+       [](MailboxFixture& box) {
+         box.Write("AREA/files.bbs", "");
+         MakeReadOnly(box, "AREA/files.bbs");
+       }},
+      {"packer without parameters",
+       Config({global, {"FDPACKFL=YES", "PACKCOMMAND=packer.exe"}, area}),
+       Checking(8) + Fatal("Packer definition incomplete"), 3, {},
+       [](MailboxFixture& box) { box.Write("packer.exe", ""); }},
+      {"no system name", Config({{"[GLOBAL]", "SYSOPNAME=Op"}, area}),
+       Checking(5) + Fatal("No Systemname defined")},
+      {"no sysop name", Config({{"[GLOBAL]", "SYSTEMNAME=Box"}, area}),
+       Checking(5) + Fatal("No Sysopname defined")},
+      {"no TEMP and no TMP", Config({global, area}),
+       Checking(6) + Fatal("Couldn't get a temporary directory"), 3,
+       {{"TEMP", ""}}},
+      {"TEMP names no directory, TMP is not asked", Config({global, area}),
+       Checking(6) + Fatal("Couldn't find temporary directory"), 3,
+       {{"TEMP", "NOTEMP"}, {"TMP", "AREA"}}},
+      {"BinkleyTerm without BINKLEY", Config({global, {"BT=YES"}, area}),
+       Checking(7) + Fatal("Environment variable for BinkleyTerm not found")},
+      {"BINKLEY names a directory without BINKLEY.CFG",
+       Config({global, {"BT=YES"}, area}),
+       Checking(7) + Fatal("Couldn't open c:bt\\BINKLEY.CFG"), 3,
+       {{"BINKLEY", "c:bt"}},
+       [](MailboxFixture& box) { box.MakeDirectory("bt"); }},
+      {"BINKLEY.CFG read, no AVAIL list named",
+       Config({global, {"BT=YES"}, area}),
+       Checking(7) + "Reading bt\\BINKLEY.CFG\r\n" +
+           Fatal("No filelistname defined for BinkleyTerm"),
+       3, {{"BINKLEY", "bt"}},
+       [](MailboxFixture& box) {
+         box.Write("bt/binkley.cfg", CrLf({"Sysop Someone"}));
+       }},
+      {"archive name from BINKLEY.CFG in a missing directory",
+       Config({global, {"BT=YES", "BTAVAILNAME=AVAIL.TXT"}, area}),
+       Checking(8) + "Reading bt\\BINKLEY.CFG\r\n" +
+           Fatal("Couldn't create NODIR\\AVAIL.ZIP"),
+       3, {{"BINKLEY", "bt"}},
+       [](MailboxFixture& box) {
+         box.Write("bt/binkley.cfg", CrLf({"Avail nodir\\avail.zip"}));
+       }},
+      {"PROTAVAIL packed without a name",
+       Config({global,
+               {"BT=YES", "BTPAVAILNAME=PROT.TXT", "BTPACKPAVAIL=YES",
+                "PACKCOMMAND=packer.exe", "PACKPARAMETERS=a"},
+               area}),
+       Checking(11) + "Reading bt\\BINKLEY.CFG\r\n" +
+           Fatal("No packed AVAIL filename defined"),
+       3, {{"BINKLEY", "bt"}},
+       [](MailboxFixture& box) {
+         box.Write("packer.exe", "");
+         box.Write("bt/binkley.cfg", "");
+       }},
+      {"FrontDoor without FD", Config({global, {"FD=YES"}, area}),
+       Checking(7) + Fatal("Environment variable for FrontDoor not found")},
+      {"SETUP.FD one byte short", Config({global, {"FD=YES"}, area}),
+       Checking(7) + "Reading fd\\SETUP.FD\r\n" +
+           Fatal("Couldn't read fd\\SETUP.FD"),
+       3, {{"FD", "fd"}},
+       [](MailboxFixture& box) { box.Write("fd/setup.fd", ShortSetupFd()); }},
+      {"SETUP.FD of another version", Config({global, {"FD=YES"}, area}),
+       Checking(7) + "Reading fd\\SETUP.FD\r\n" +
+           Fatal("Can't handle SETUP.FD: wrong version or fingerprint"),
+       3, {{"FD", "fd"}},
+       [](MailboxFixture& box) {
+         std::string record = BuildSetupFd({});
+         record[6] = '\x02';
+         box.Write("fd/setup.fd", record);
+       }},
+      {"SETUP.FD read, no FrontDoor file list named",
+       Config({global, {"FD=YES"}, area}),
+       Checking(7) + "Reading fd\\SETUP.FD\r\n" +
+           Fatal("No FD filelistname defined"),
+       3, {{"FD", "fd"}},
+       [](MailboxFixture& box) {
+         SetupFdNames names;
+         names.list = names.alias = names.seclist = names.secalias = "";
+         box.Write("fd/setup.fd", BuildSetupFd(names));
+       }},
+      {"secure list from SETUP.FD in a missing directory",
+       Config({global, {"FD=YES", "FDFLNAME=FD.TXT"}, area}),
+       Checking(8) + "Reading fd\\SETUP.FD\r\n" +
+           Fatal("Couldn't create nodir\\seclist.fd"),
+       3, {{"FD", "fd"}},
+       [](MailboxFixture& box) {
+         SetupFdNames names;
+         names.list = "fd\\list.fd";
+         names.seclist = "nodir\\seclist.fd";
+         names.alias = names.secalias = "";
+         box.Write("fd/setup.fd", BuildSetupFd(names));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MailboxFixture box;
+    WriteTemplates(box);
+    box.MakeDirectory("AREA");
+    if (c.setup) c.setup(box);
+    box.Write("VELDRIX.CFG", CrLf(c.config));
+    MailboxFixture::Result result = box.Run({}, c.env);
+    EXPECT_EQ(c.code, result.exit_code);
+    EXPECT_EQ(kBanner + c.after_banner, result.output);
+  }
+}
+
+TEST(AuditFrameTest, LongAreaNameIsCutOnTheProgressLine) {
+  MailboxFixture box;
+  WriteTemplates(box);
+  box.MakeDirectory("AREA");
+  // The line is cut at 255 characters: the name keeps 246 of them.
+  std::string name(300, 'a');
+  box.Write("VELDRIX.CFG",
+            CrLf({"[GLOBAL]", "SYSTEMNAME=Box", "SYSOPNAME=Op", "[AREA]",
+                  "AREADIR=AREA", "AREANAME=" + name}));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, Checking(6) + "Processing Area: " +
+                             std::string(238, 'a') + "\r\n");
+}
+
+}  // namespace
