@@ -269,4 +269,92 @@ TEST(AuditFrameTest, LongAreaNameIsCutOnTheProgressLine) {
                              std::string(238, 'a') + "\r\n");
 }
 
+// BinkleyTerm and FrontDoor both on: the request-list, archive, system and
+// sysop names come from BINKLEY.CFG and SETUP.FD, found through the
+// environment or named in the configuration, whatever their case on disk.
+TEST(AuditFrameTest, NamesFromBinkleyCfgAndSetupFd) {
+  struct Case {
+    std::string name;
+    Lines global;  // how the two setup files are named, if at all
+    Env env;
+    std::string bt_shown;  // the names on the "Reading " lines
+    std::string fd_shown;
+  };
+  const Case cases[] = {
+      {"through the environment", {}, {{"BINKLEY", "bt"}, {"FD", "fd"}},
+       "bt\\BINKLEY.CFG", "fd\\SETUP.FD"},
+      {"drive letters in the environment", {},
+       {{"BINKLEY", "c:\\bt\\"}, {"FD", "c:fd"}, {"VELDRIX_DRIVE_C", ""}},
+       "c:\\bt\\BINKLEY.CFG", "c:fd\\SETUP.FD"},
+      {"named in the configuration",
+       {"BTCFGNAME=c:\\bt\\binkley.cfg", "FDCFGNAME=d:\\Fd\\Setup.Fd"},
+       {{"VELDRIX_DRIVE_C", ""}, {"VELDRIX_DRIVE_D", ""}},
+       "C:\\BT\\BINKLEY.CFG", "D:\\FD\\SETUP.FD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MailboxFixture box;
+    WriteTemplates(box);
+    Env env = c.env;
+    for (auto& [variable, value] : env) {
+      if (variable.rfind("VELDRIX_DRIVE_", 0) == 0) value = box.root();
+    }
+    box.Write("AREA/FOO.ZIP", "foo", LocalDate(1999, 1, 1));
+    box.Write("AREA/files.bbs", CrLf({"FOO.ZIP      Foo file"}));
+    box.Write("bt/binkley.cfg",
+              CrLf({"; BinkleyTerm", "Sysop     Bink Op  ", "Sysop\tTabbed",
+                    "OKFile      bt\\okfile.lst", "KnownReqList bt\\known.lst",
+                    "ProtReqList bt\\prot.lst", "Avail       bt\\avail.zip",
+                    "KnownAvail  bt\\kavail.zip", "ProtAvail   bt\\pavail.zip",
+                    "Avail other.zip"}));
+    SetupFdNames names;
+    names.list = "fd\\list.fd";
+    names.alias = "fd\\alias.fd";
+    names.seclist = "fd\\seclist.fd";
+    names.secalias = "";
+    names.sysop = "Door Op";
+    names.system = "Door Box";
+    box.Write("fd/setup.fd", BuildSetupFd(names));
+    // The packer runs for the AVAIL list under the archive name that
+    // BINKLEY.CFG gave.
+    box.Write("packer.sh", "#!/bin/sh\necho \"$@\" > packer.log\n");
+    ASSERT_EQ(0, chmod(box.Path("packer.sh").c_str(), 0755));
+    Lines config = Config(
+        {{"[GLOBAL]", "BT=YES", "BTADDTOAVAIL=YES", "BTADDTOOKFILE=YES",
+          "BTADDTOKREQLIST=YES", "BTAVAILNAME=AVAIL.TXT", "BTPACKAVAIL=YES",
+          "PACKCOMMAND=packer.sh", "PACKPARAMETERS=a", "SWAPTOEMS=NO",
+          "SWAPTODISK=NO",
+          "FD=YES", "FDADDTOFL=YES", "FDADDTOLIST=YES", "FDADDTOSECLIST=YES",
+          "FDFLNAME=FDFILES.TXT", "FDLISTNAME=REPLACED.LST"},
+         c.global,
+         {"[AREA]", "AREANAME=Area One", "AREADIR=AREA", "[OKFILE]",
+          "EXTRA\\*.*", "[LIST]", "C:\\EXTRA"}});
+    box.Write("VELDRIX.CFG", CrLf(config));
+
+    MailboxFixture::Result result = box.Run({}, env);
+    int lines = static_cast<int>(config.size());
+    ExpectFinished(result, Checking(lines) + "Reading " + c.bt_shown +
+                               "\r\nReading " + c.fd_shown +
+                               "\r\nProcessing Area: Area One\r\n"
+                               "Executing:\r\n\r\n"
+                               "PACKER.SH a BT\\AVAIL.ZIP AVAIL.TXT\r\n\r\n"
+                               "\r\n\r\n");
+    // The sysop from BINKLEY.CFG (blanks kept), the system from SETUP.FD.
+    std::string entries = CrLf({"List of Door Box (Bink Op  )",
+                                "Area Area One",
+                                "FOO.ZIP             3 01.01.99  Foo file"});
+    EXPECT_EQ(entries, box.Read("AVAIL.TXT").substr(0, entries.size()));
+    EXPECT_EQ(entries, box.Read("FDFILES.TXT").substr(0, entries.size()));
+    EXPECT_EQ("a BT\\AVAIL.ZIP AVAIL.TXT\n", box.Read("packer.log"));
+    EXPECT_EQ(CrLf({"AREA\\*.ZIP", "EXTRA\\*.*"}), box.Read("bt/OKFILE.LST"));
+    EXPECT_EQ(CrLf({"AREA\\*.ZIP"}), box.Read("bt/KNOWN.LST"));
+    EXPECT_EQ("", box.Read("bt/PROT.LST"));
+    // SETUP.FD's names replace the configuration's and keep their case.
+    EXPECT_EQ(CrLf({"AREA", "C:\\EXTRA"}), box.Read("fd/list.fd"));
+    EXPECT_EQ(CrLf({"AREA"}), box.Read("fd/seclist.fd"));
+    EXPECT_EQ("", box.Read("fd/alias.fd"));
+    EXPECT_FALSE(box.Exists("REPLACED.LST"));
+  }
+}
+
 }  // namespace
