@@ -357,4 +357,71 @@ TEST(AuditFrameTest, NamesFromBinkleyCfgAndSetupFd) {
   }
 }
 
+// Which configuration file a run reads, by letter case, drive letters and
+// the environment. Each candidate file holds a different number of lines, so
+// the console tells which one was read.
+TEST(AuditFrameTest, ConfigurationNameCases) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    Env env;  // VELDRIX_DRIVE_C is the mailbox wherever it is named
+    std::string after_banner;
+    int code;
+    std::function<void(MailboxFixture&)> setup = nullptr;
+  };
+  const std::string local = Checking(1) + Fatal("No [AREA] region in configfile");
+  const std::string in_sub =
+      Checking(2) + Fatal("No [AREA] region in configfile");
+  const Case cases[] = {
+      {"lower-case local file", {}, {{"VELDRIX", "sub"}}, local, 3,
+       [](MailboxFixture& box) { box.Write("veldrix.cfg", "[GLOBAL]\r\n"); }},
+      // Opened for reading and writing, or not there at all.
+      {"read-only local file, the environment's is used", {},
+       {{"VELDRIX", "sub"}}, in_sub, 3,
+       [](MailboxFixture& box) {
+         box.Write("VELDRIX.CFG", "[GLOBAL]\r\n");
+         MakeReadOnly(box, "VELDRIX.CFG");
+       }},
+      {"lower-case drive and directory", {}, {{"VELDRIX", "c:\\sub"},
+       {"VELDRIX_DRIVE_C", ""}}, in_sub, 3},
+      {"drive-relative directory", {}, {{"BINKLEY", "c:sub"}}, in_sub, 3},
+      {"FD is asked last", {}, {{"VELDRIX", ""}, {"FD", "sub\\"}}, in_sub, 3},
+      {"bare drive", {}, {{"FD", "c:"}}, "Couldn't find c:VELDRIX.CFG\r\n",
+       2},
+      {"bare drive with a local file", {}, {{"FD", "c:"}}, local, 3,
+       [](MailboxFixture& box) { box.Write("Veldrix.Cfg", "[GLOBAL]\r\n"); }},
+      {"drive root without its variable", {}, {{"VELDRIX", "c:\\nosuch\\"}},
+       "Couldn't find c:\\nosuch\\VELDRIX.CFG\r\n", 2},
+      {"argument with a lower-case drive", {"c:\\SUB\\veldrix.CFG"},
+       {{"VELDRIX_DRIVE_C", ""}}, in_sub, 3},
+      {"argument with forward slashes", {"Sub/VelDrix.cfg"}, {}, in_sub, 3},
+      {"argument naming a directory", {"sub"}, {},
+       "Couldn't find sub\r\n", 2},
+      {"read-only argument", {"sub\\ro.cfg"}, {},
+       "Couldn't find sub\\ro.cfg\r\n", 2,
+       [](MailboxFixture& box) {
+         box.Write("sub/ro.cfg", "[GLOBAL]\r\n");
+         MakeReadOnly(box, "sub/ro.cfg");
+       }},
+      {"help before anything else", {"/?"}, {{"VELDRIX", "sub"}},
+       "Usage:  VELDRIX [ZANTU.CFG]\r\n\r\nSee doc for more information."
+       "\r\n\r\n",
+       1},
+      {"help needs exactly one argument", {"?", "sub"}, {},
+       Fatal("Too many parameters"), 2},
+      {"help in lower case is a name", {"/h"}, {}, "Couldn't find /h\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MailboxFixture box;
+    box.Write("sub/veldrix.cfg", "; the one in sub\r\n[GLOBAL]\r\n");
+    if (c.setup) c.setup(box);
+    Env env = c.env;
+    if (env.count("VELDRIX_DRIVE_C")) env["VELDRIX_DRIVE_C"] = box.root();
+    MailboxFixture::Result result = box.Run(c.args, env);
+    EXPECT_EQ(c.code, result.exit_code);
+    EXPECT_EQ(kBanner + c.after_banner, result.output);
+  }
+}
+
 }  // namespace
