@@ -1,0 +1,525 @@
+// End-to-end runs of the built program that compare every list byte for
+// byte: entry lines, wrapping, placeholders, per-list counters, request
+// lists with their regions, and a malformed placeholder in a description.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/mailbox_fixture.h"
+
+namespace {
+
+const char kBanner[] = "\r\nArbelon V1.00\r\n\r\n\r\n";
+
+std::string CheckingLines(int count) {
+  std::string text;
+  for (int n = 1; n <= count; ++n) {
+    text += "Checking configfile line " + std::to_string(n) + "\r\n";
+  }
+  return text;
+}
+
+// The console of a successful run up to the summary, and the summary line.
+void ExpectFinished(const MailboxFixture::Result& result,
+                    const std::string& before_summary) {
+  EXPECT_EQ(0, result.exit_code) << result.output;
+  ASSERT_GE(result.output.size(), before_summary.size()) << result.output;
+  EXPECT_EQ(before_summary, result.output.substr(0, before_summary.size()));
+  std::string summary = result.output.substr(before_summary.size());
+  EXPECT_TRUE(std::regex_match(
+      summary, std::regex("Worked real hard for 00:00:0[0-9], but I'm ready "
+                          "now\\.\r\n")))
+      << summary;
+}
+
+// Local noon, n days from today (n may be negative).
+std::time_t DaysFromToday(int n) {
+  std::time_t now = std::time(nullptr);
+  std::tm today = *std::localtime(&now);
+  return LocalDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday + n);
+}
+
+std::string DateText(std::time_t when) {
+  char text[16];
+  std::strftime(text, sizeof text, "%d.%m.%y", std::localtime(&when));
+  return text;
+}
+
+std::string Sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+std::string Rep(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+std::string CreditBox() {
+  std::string top = " \xC9" + Rep('\xCD', 76) + "\xBB";
+  std::string text = "Compiled by Arbelon V1.00";
+  std::size_t before = (76 - text.size()) / 2;
+  std::string middle = " \xBA" + std::string(before, ' ') + text +
+                       std::string(76 - text.size() - before, ' ') + "\xBA";
+  std::string bottom = " \xC8" + Rep('\xCD', 76) + "\xBC";
+  return CrLf({"", top, middle, bottom});
+}
+
+// The four templates (an empty vector gives an empty file), an include list
+// that wants every file and an exclude list that keeps the description
+// lists and their backups out.
+void WriteTemplates(MailboxFixture& box,
+                    const std::vector<std::string>& list_head,
+                    const std::vector<std::string>& list_foot,
+                    const std::vector<std::string>& area_head,
+                    const std::vector<std::string>& area_foot) {
+  box.Write("listhead.tpl", CrLf(list_head));
+  box.Write("listfoot.tpl", CrLf(list_foot));
+  box.Write("areahead.tpl", CrLf(area_head));
+  box.Write("areafoot.tpl", CrLf(area_foot));
+  box.Write("include.lst", CrLf({"*.*"}));
+  box.Write("exclude.lst", CrLf({"FILES.*"}));
+}
+
+// The settings every run needs before its own lines.
+std::vector<std::string> GlobalStart() {
+  return {"[GLOBAL]", "SYSTEMNAME=Sys", "SYSOPNAME=Host", "SWAPTOEMS=NO",
+          "SWAPTODISK=NO"};
+}
+
+std::vector<std::string> Join(std::vector<std::string> a,
+                              const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Both entry forms at the default width and at a narrow one: the name field,
+// size column (a wider size shifts the line), date, mark (future dates
+// within the limit count as new), description trimmed of blanks only,
+// NODESCRIPTION, the offline text centred and cut.
+TEST(AuditListsTest, EntryLinesFollowTheListFormat) {
+  MailboxFixture box;
+  WriteTemplates(box, {}, {}, {}, {});
+  std::time_t today = DaysFromToday(0);
+  std::time_t old = LocalDate(1993, 2, 1);
+  box.Write("AREA/FOO.ZIP", Rep('f', 12345), today);
+  box.Write("AREA/OLD.ZIP", "old", old);
+  box.Write("AREA/files.bbs",
+            CrLf({"FOO.ZIP      A nice file", "BAR.ZIP",
+                  "old.zip        blanks around   ",
+                  "LONGNAME.TXTNo space needed", "  indented line", "",
+                  "OLD.ZIP     \tTab kept\t "}),
+            old);
+  std::time_t soon = DaysFromToday(2);
+  std::time_t later = DaysFromToday(3);
+  box.Write("NARROW/BIG.ZIP", Rep('b', 1234567), old);
+  box.Write("NARROW/SOON.ZIP", "soon!", soon);
+  box.Write("NARROW/LATE.ZIP", "la", later);
+  box.Write("NARROW/FILES.BBS",
+            CrLf({"BIG.ZIP      Big one", "SOON.ZIP", "LATE.ZIP     Later",
+                  "GONE.ZIP"}),
+            old);
+  std::vector<std::string> config = Join(
+      GlobalStart(),
+      {"FL=YES", "FLADDTOFL=YES", "FLNAME=FILES.TXT", "NEWFILESCHAR=*",
+       "[AREA]", "AREANAME=Main", "AREADIR=AREA", "[AREA]", "AREANAME=Narrow",
+       "AREADIR=NARROW", "BYTESWIDTH=3", "OFFLINEDESCR=Not here at the moment",
+       "NODESCRIPTION=-", "NEWFILESDAYS=2"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, std::string(kBanner) +
+                             CheckingLines(static_cast<int>(config.size())) +
+                             "Processing Area: Main\r\n"
+                             "Processing Area: Narrow\r\n");
+
+  const std::string offline = Sp(4) + "[OFFLINE]" + Sp(5);
+  std::vector<std::string> lines = {
+      // The examples of the list format: FOO.ZIP present and new, BAR.ZIP
+      // missing and without description.
+      "FOO.ZIP" + Sp(5) + " " + Sp(3) + "12345 " + DateText(today) +
+          "* A nice file",
+      "BAR.ZIP" + Sp(5) + " " + offline + " (Description missing)",
+      "OLD.ZIP" + Sp(5) + " " + Sp(7) + "3 01.02.93  blanks around",
+      "LONGNAME.TXT " + offline + " No space needed",
+      "  indented line",
+      "",
+      "OLD.ZIP" + Sp(5) + " " + Sp(7) + "3 01.02.93  \tTab kept\t",
+      "BIG.ZIP" + Sp(5) + " 1234567 01.02.93  Big one",
+      "SOON.ZIP" + Sp(4) + "   5 " + DateText(soon) + "* -",
+      "LATE.ZIP" + Sp(4) + "   2 " + DateText(later) + "  Later",
+      "GONE.ZIP" + Sp(4) + " Not here at t -",
+  };
+  EXPECT_EQ(CrLf(lines) + CreditBox(), box.Read("FILES.TXT"));
+}
+
+// The wrap rule at the exact columns: the first piece up to WRAPWIDTH +
+// EntryIndent, continuation lines indented, a word ending right at the width
+// moved on, a space at the width followed by another, lines of the
+// description list that are no entries, a rest of blanks only, and wrapping
+// done on the text before its placeholders are expanded.
+TEST(AuditListsTest, WrappingCutsAtTheDescriptionColumns) {
+  MailboxFixture box;
+  WriteTemplates(box, {}, {}, {}, {});
+  std::time_t old = LocalDate(1993, 2, 1);
+  std::time_t today = DaysFromToday(0);
+  box.Write("WIDE/FOO.ZIP", Rep('f', 100), old);
+  const std::string x37 = Rep('x', 37);
+  const std::string y30 = Rep('y', 30);
+  const std::string q39 = Rep('q', 39);
+  const std::string w100 = Rep('w', 100);
+  const std::string dashes = Rep('-', 90);
+  box.Write("WIDE/files.bbs",
+            CrLf({"FOO.ZIP      " + x37 + " " + y30,
+                  "WORD.ZIP     " + w100,
+                  "  " + dashes,
+                  " heading" + Sp(90),
+                  "FOO.ZIP      %DL00 " + q39 + " tail"}),
+            old);
+  box.Write("NARROW/BAZ.ZIP", "baz1234", old);
+  box.Write("NARROW/files.bbs",
+            CrLf({"BAZ.ZIP      " + Rep('a', 10) + " " + Rep('b', 9) + " " +
+                      Rep('c', 5),
+                  "BAZ.ZIP      " + Rep('d', 19) + "  " + Rep('e', 5) + " " +
+                      Rep('f', 10)}),
+            old);
+  std::vector<std::string> config = Join(
+      GlobalStart(),
+      {"FL=YES", "FLADDTOFL=YES", "FLNAME=FILES.TXT", "WRAPDESCRIPTION=YES",
+       "[AREA]", "AREANAME=Wide", "AREADIR=WIDE", "[AREA]",
+       "AREANAME=Narrow", "AREADIR=NARROW", "WRAPWIDTH=20", "BYTESWIDTH=3"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, std::string(kBanner) +
+                             CheckingLines(static_cast<int>(config.size())) +
+                             "Processing Area: Wide\r\n"
+                             "Processing Area: Narrow\r\n");
+
+  const std::string foo = "FOO.ZIP" + Sp(5) + " " + Sp(5) + "100 01.02.93  ";
+  const std::string word = "WORD.ZIP" + Sp(4) + " " + Sp(4) + "[OFFLINE]" +
+                           Sp(5) + " ";
+  const std::string baz = "BAZ.ZIP" + Sp(5) + "   7 01.02.93  ";
+  ASSERT_EQ(32u, foo.size());
+  ASSERT_EQ(32u, word.size());
+  ASSERT_EQ(27u, baz.size());
+  std::vector<std::string> lines = {
+      // 100 characters, a space at column 70 and none from 71 to 79.
+      foo + x37 + " ",
+      Sp(32) + y30,
+      // One word longer than the width: the first line ends with the space
+      // before the description.
+      word,
+      Sp(32) + Rep('w', 47),
+      Sp(32) + Rep('w', 47),
+      Sp(32) + Rep('w', 6),
+      // No entry line, wrapped by the same widths.
+      "  ",
+      Sp(32) + Rep('-', 47),
+      Sp(32) + Rep('-', 43),
+      " heading" + Sp(71),
+      Sp(32) + Sp(19),
+      // Cut at column 78 before %DL00 became eight characters long.
+      foo + DateText(today) + " " + q39 + " ",
+      Sp(32) + "tail",
+      // The word that ends at column 47 goes on to the next line.
+      baz + Rep('a', 10) + " ",
+      Sp(27) + Rep('b', 9) + " " + Rep('c', 5),
+      // A space at column 47 and another after it.
+      baz + Rep('d', 19) + " ",
+      Sp(27) + " " + Rep('e', 5) + " " + Rep('f', 10),
+  };
+  EXPECT_EQ(CrLf(lines) + CreditBox(), box.Read("FILES.TXT"));
+}
+
+// The placeholder table with SYSOPNAME Host, and which letters apply in
+// which scope and part; placeholders in descriptions expand too.
+TEST(AuditListsTest, PlaceholdersByScopeAndPart) {
+  MailboxFixture box;
+  WriteTemplates(
+      box,
+      {"%YL10:", "%yr10", "%YC10|", "%YC09|", "%YL00|", "%YL02|", "%YR02|",
+       "%XL05 %YQ05 %AL00 %IL00 %FR05 %NL00", "%ZL00 %MR03 %DL00"},
+      {"%AL00 %IL00 %FR05 %bl00"},
+      {"%AL00 in %IL00, %FR05 %ml00 %zc05|"},
+      {"%FR05|%fl00|%BL00"});
+  std::time_t old = LocalDate(1993, 2, 1);
+  box.Write("CDRIVE/FILES/UTIL/FOO.ZIP", "foo", old);
+  box.Write("CDRIVE/FILES/UTIL/files.bbs",
+            CrLf({"FOO.ZIP      By %YL00 %FL00 %AR07"}), old);
+  std::vector<std::string> config =
+      Join(GlobalStart(),
+           {"FL=YES", "FLADDTOFL=YES", "FLNAME=FILES.TXT", "[AREA]",
+            "AREANAME=Utils", "AREADIR=C:\\FILES\\UTIL", "NEWFILESDAYS=7"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result =
+      box.Run({}, {{"VELDRIX_DRIVE_C", box.Path("CDRIVE")}});
+  ExpectFinished(result, std::string(kBanner) +
+                             CheckingLines(static_cast<int>(config.size())) +
+                             "Processing Area: Utils\r\n");
+  std::string date = DateText(DaysFromToday(0));
+  std::vector<std::string> lines = {
+      "Host      :",
+      "      Host",
+      "   Host   |",
+      "  Host   |",
+      "Host|",
+      "Ho|",
+      "Ho|",
+      "%XL05 %YQ05 %AL00 %IL00 %FR05 %NL00",
+      "Sys  30 " + date,
+      "Utils in C:\\FILES\\UTIL, %FR05 7  Sys |",
+      "FOO.ZIP" + Sp(5) + " " + Sp(7) + "3 01.02.93  By Host %FL00   Utils",
+      "    1|1|3",
+      "%AL00 %IL00     1 3",
+  };
+  EXPECT_EQ(CrLf(lines) + CreditBox(), box.Read("FILES.TXT"));
+}
+
+// Footers count per list: an area left out of AVAIL is missing from it and
+// from its counts; a list that only some areas feed has their frames and
+// entries only, without list header, list footer and credit box.
+TEST(AuditListsTest, CountersPerListAndListsFedBySomeAreas) {
+  MailboxFixture box;
+  WriteTemplates(box, {"Head %FR05"}, {"Total: %FL00 files %BL00 bytes "
+                                       "%NL00 new %OL00 offline"},
+                 {"== %AL00 =="},
+                 {"%AL00: %FL00 files %BL00 bytes %NL00 new %OL00 offline"});
+  std::time_t old = LocalDate(1993, 2, 1);
+  std::time_t today = DaysFromToday(0);
+  box.Write("ONE/A.ZIP", Rep('a', 100), today);
+  box.Write("ONE/B.ZIP", Rep('b', 20), old);
+  box.Write("ONE/FILES.BBS", CrLf({"A.ZIP        a", "B.ZIP        b",
+                                   "MISS.ZIP     m"}), old);
+  box.Write("TWO/C.ZIP", Rep('c', 1000), today);
+  box.Write("TWO/FILES.BBS", CrLf({"C.ZIP        c", "D1.ZIP       d",
+                                   "--- rule ---", "D2.ZIP       d"}), old);
+  box.Write("THREE/E.ZIP", Rep('e', 5), old);
+  box.Write("THREE/FILES.BBS", CrLf({"E.ZIP        e"}), old);
+  std::vector<std::string> config = Join(
+      GlobalStart(),
+      {"FL=YES", "FLADDTOFL=YES", "FLNAME=ALL.TXT", "BT=YES",
+       "BTADDTOAVAIL=YES", "BTAVAILNAME=AVAIL.TXT", "BTKAVAILNAME=KNOWN.TXT",
+       "BTPAVAILNAME=PROT.TXT", "BTOKFILENAME=OK.LST",
+       "BTKREQLISTNAME=KREQ.LST", "BTPREQLISTNAME=PREQ.LST",
+       "BTPACKAVAILNAME=A.ZIP", "BTPACKKAVAILNAME=K.ZIP",
+       "BTPACKPAVAILNAME=P.ZIP", "[AREA]", "AREANAME=One", "AREADIR=ONE",
+       "[AREA]", "AREANAME=Two", "AREADIR=TWO", "BTADDTOAVAIL=NO",
+       "BTADDTOKAVAIL=YES", "[AREA]", "AREANAME=Three", "AREADIR=THREE"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, std::string(kBanner) +
+                             CheckingLines(static_cast<int>(config.size())) +
+                             "Processing Area: One\r\n"
+                             "Processing Area: Two\r\n"
+                             "Processing Area: Three\r\n");
+  const std::string t = DateText(today);
+  const std::string offline = " " + Sp(4) + "[OFFLINE]" + Sp(5) + " ";
+  std::vector<std::string> one = {
+      "== One ==",
+      "A.ZIP" + Sp(7) + " " + Sp(5) + "100 " + t + "* a",
+      "B.ZIP" + Sp(7) + " " + Sp(6) + "20 01.02.93  b",
+      "MISS.ZIP" + Sp(4) + offline + "m",
+      "One: 2 files 120 bytes 1 new 1 offline",
+  };
+  std::vector<std::string> two = {
+      "== Two ==",
+      "C.ZIP" + Sp(7) + " " + Sp(4) + "1000 " + t + "* c",
+      "D1.ZIP" + Sp(6) + offline + "d",
+      "--- rule ---",
+      "D2.ZIP" + Sp(6) + offline + "d",
+      "Two: 1 files 1000 bytes 1 new 2 offline",
+  };
+  std::vector<std::string> three = {
+      "== Three ==",
+      "E.ZIP" + Sp(7) + " " + Sp(7) + "5 01.02.93  e",
+      "Three: 1 files 5 bytes 0 new 0 offline",
+  };
+  std::vector<std::string> all = {"Head %FR05"};
+  all = Join(Join(Join(all, one), two), three);
+  all.push_back("Total: 4 files 1125 bytes 2 new 3 offline");
+  EXPECT_EQ(CrLf(all) + CreditBox(), box.Read("ALL.TXT"));
+
+  std::vector<std::string> avail = {"Head %FR05"};
+  avail = Join(Join(avail, one), three);
+  avail.push_back("Total: 3 files 125 bytes 1 new 1 offline");
+  EXPECT_EQ(CrLf(avail) + CreditBox(), box.Read("AVAIL.TXT"));
+
+  EXPECT_EQ(CrLf(two), box.Read("KNOWN.TXT"));
+  for (const char* name : {"PROT.TXT", "OK.LST", "KREQ.LST", "PREQ.LST"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(box.Exists(name));
+    EXPECT_EQ("", box.Read(name));
+  }
+}
+
+// A SETUP.FD record with the given list and alias names.
+std::string SetupRecord(const std::string& list, const std::string& alias,
+                        const std::string& sec_list,
+                        const std::string& sec_alias) {
+  std::string record(14699, '\0');
+  record.replace(0, 5, std::string("QeLu\0", 5));
+  record[5] = '\0';
+  record[6] = '\x01';
+  record.replace(1060, list.size(), list);
+  record.replace(1131, alias.size(), alias);
+  record.replace(4076, sec_list.size(), sec_list);
+  record.replace(4166, sec_alias.size(), sec_alias);
+  return record;
+}
+
+// Request lists: pattern entries with and without password, directory
+// entries (the root as C:), lists that share a name get the entries once,
+// and the regions after the areas are copied as read into their lists,
+// shared ones included, the region line that ends a region never.
+TEST(AuditListsTest, RequestListsAndTheirRegions) {
+  MailboxFixture box;
+  WriteTemplates(box, {}, {}, {}, {});
+  std::time_t old = LocalDate(1993, 2, 1);
+  box.Write("CROOT/FOO.ZIP", "foo", old);
+  box.Write("inc1.lst", CrLf({"*.ZIP", "; comment", "", "  *.ARJ  "}));
+  box.Write("TWO/BAR.ZIP", "bar", old);
+  box.Write("THREE/BAZ.ZIP", "baz", old);
+  std::vector<std::string> config = Join(
+      GlobalStart(),
+      {"BT=YES", "BTAVAILNAME=AVAIL.TXT", "BTOKFILENAME=OK.LST",
+       "BTKREQLISTNAME=OK.LST", "BTPREQLISTNAME=PROT.LST",
+       "BTPACKAVAILNAME=A.ZIP", "BTPACKKAVAILNAME=K.ZIP",
+       "BTPACKPAVAILNAME=P.ZIP", "BTADDTOOKFILE=YES", "BTADDTOKREQLIST=YES",
+       "FD=YES", "FDFLNAME=FD.TXT", "FDSECFLNAME=FDSEC.TXT",
+       "FDLISTNAME=FDLIST.LST", "FDSECLISTNAME=FDLIST.LST",
+       "FDALIASNAME=ALIAS.LST", "FDSECALIASNAME=SECALIAS.LST",
+       "FDADDTOLIST=YES", "FDADDTOSECLIST=YES",
+       "[AREA]", "AREANAME=Root", "AREADIR=C:\\", "BTPASSWORD=secret",
+       "BTADDTOPREQLIST=YES", "INCLUDE=inc1.lst",
+       "[AREA]", "AREANAME=Two", "AREADIR=TWO",
+       "[Area]=third", "AREANAME=Three", "AREADIR=THREE",
+       "BTADDTOOKFILE=NO", "BTADDTOPREQLIST=YES", "FDADDTOLIST=NO",
+       "[OKFILE]", "; okfile region", "C:\\EXTRA\\*.* !pw", "",
+       " [knownreqlist] ", "KNOWN LINE", "[PROTREQLIST]=whatever",
+       "  PROT LINE  ", "[LIST]", "LIST LINE", "[ALIAS]", "alias line   ",
+       "[SECLIST]", "SECLIST LINE", "[SECALIAS]", "secalias line"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result =
+      box.Run({}, {{"VELDRIX_DRIVE_C", box.Path("CROOT")}});
+  ExpectFinished(result, std::string(kBanner) +
+                             CheckingLines(static_cast<int>(config.size())) +
+                             "Processing Area: Root\r\n"
+                             "Processing Area: Two\r\n"
+                             "Processing Area: Three\r\n");
+  std::vector<std::string> root_entries = {
+      "C:\\*.ZIP !secret", "C:\\; comment !secret", "C:\\ !secret",
+      "C:\\  *.ARJ   !secret"};
+  // The known list shares the OKFILE list's file: the area entries go in
+  // once, for the OKFILE list, and only for areas that add to it.
+  EXPECT_EQ(CrLf(Join(root_entries, {"TWO\\*.*", "; okfile region",
+                                     "C:\\EXTRA\\*.* !pw", "", "KNOWN LINE"})),
+            box.Read("OK.LST"));
+  EXPECT_EQ(CrLf(Join(root_entries, {"THREE\\*.*", "  PROT LINE  "})),
+            box.Read("PROT.LST"));
+  // The third area asks only for the secure list, which shares the file.
+  EXPECT_EQ(CrLf({"C:", "TWO", "LIST LINE", "SECLIST LINE"}),
+            box.Read("FDLIST.LST"));
+  EXPECT_EQ(CrLf({"alias line   "}), box.Read("ALIAS.LST"));
+  EXPECT_EQ(CrLf({"secalias line"}), box.Read("SECALIAS.LST"));
+  for (const char* name : {"AVAIL.TXT", "FD.TXT", "FDSEC.TXT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(box.Exists(name));
+    EXPECT_EQ("", box.Read(name));
+  }
+}
+
+// A request list that an area asks for without a name ends the run after
+// the area's footer, with the file lists written up to there.
+TEST(AuditListsTest, MissingRequestListNames) {
+  struct Case {
+    std::vector<std::string> area;
+    std::string message;
+  } cases[] = {
+      {{"BTADDTOOKFILE=YES"}, "No OKFILE filename given"},
+      {{"BTADDTOKREQLIST=YES"}, "No KNOWNREQLIST filename given"},
+      {{"BTADDTOPREQLIST=YES"}, "No PROTREQLIST filename given"},
+      {{"FDADDTOLIST=YES"}, "No LIST filename given"},
+      {{"FDADDTOSECLIST=YES"}, "No SECLIST filename given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    MailboxFixture box;
+    WriteTemplates(box, {"head"}, {"foot"}, {"area %AL00"}, {"end %FL00"});
+    box.Write("AREA/FOO.ZIP", "foo", LocalDate(1993, 2, 1));
+    box.Write("AREA/FILES.BBS", CrLf({"FOO.ZIP      Foo"}));
+    box.Write("BINKLEY.CFG", CrLf({"Sysop Someone"}));
+    // Empty list names for the ordinary pair; the secure alias is set.
+    box.Write("SETUP.FD", SetupRecord("", "", "", "SA.LST"));
+    std::vector<std::string> config = Join(
+        GlobalStart(),
+        {"FL=YES", "FLADDTOFL=YES", "FLNAME=ALL.TXT", "BT=YES",
+         "BTCFGNAME=BINKLEY.CFG", "BTAVAILNAME=AVAIL.TXT", "FD=YES",
+         "FDCFGNAME=SETUP.FD", "FDFLNAME=FD.TXT", "[AREA]", "AREANAME=Files",
+         "AREADIR=AREA"});
+    config = Join(config, c.area);
+    box.Write("VELDRIX.CFG", CrLf(config));
+    MailboxFixture::Result result = box.Run({});
+    EXPECT_EQ(3, result.exit_code);
+    EXPECT_EQ(std::string(kBanner) +
+                  CheckingLines(static_cast<int>(config.size())) +
+                  "Reading BINKLEY.CFG\r\nReading SETUP.FD\r\n"
+                  "Processing Area: Files\r\nError: " + c.message + "!\r\n",
+              result.output);
+    EXPECT_EQ(CrLf({"head", "area Files",
+                    "FOO.ZIP" + Sp(5) + " " + Sp(7) + "3 01.02.93  Foo",
+                    "end 1"}),
+              box.Read("ALL.TXT"));
+  }
+}
+
+// A malformed placeholder in a description ends the run with exit code 7;
+// the lists keep what was written before it, in every list, and the line is
+// written to none of them.
+TEST(AuditListsTest, BadPlaceholderInADescription) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> files_bbs;
+    bool wrap;
+    std::string message;
+    std::vector<std::string> written;  // area lines that reach the lists
+  } cases[] = {
+      {"percent sign",
+       {"FOO.ZIP      first", "BAD.ZIP      100% pure", "AFTER.ZIP    never"},
+       false,
+       "% pur",
+       {"FOO.ZIP" + Sp(5) + " " + Sp(7) + "3 01.02.93  first"}},
+      {"placeholder cut by wrapping",
+       {"FOO.ZIP      " + Rep('x', 44) + "%DL08 more"},
+       true,
+       "%DL",
+       {"FOO.ZIP" + Sp(5) + " " + Sp(7) + "3 01.02.93  "}},
+      {"at the end of a line", {"Heading %"}, false, "%", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MailboxFixture box;
+    WriteTemplates(box, {"head"}, {"foot"}, {"area"}, {"end"});
+    box.Write("AREA/FOO.ZIP", "foo", LocalDate(1993, 2, 1));
+    box.Write("AREA/FILES.BBS", CrLf(c.files_bbs));
+    std::vector<std::string> config = Join(
+        GlobalStart(),
+        {"FL=YES", "FLADDTOFL=YES", "FLNAME=ALL.TXT", "FD=YES",
+         "FDADDTOFL=YES", "FDFLNAME=FD.TXT", "FDSECFLNAME=FDSEC.TXT",
+         "FDLISTNAME=L.LST", "FDSECLISTNAME=SL.LST", "FDALIASNAME=A.LST",
+         "FDSECALIASNAME=SA.LST", c.wrap ? "WRAPDESCRIPTION=YES" : ";",
+         "[AREA]", "AREANAME=Files", "AREADIR=AREA", "[AREA]",
+         "AREANAME=Never", "AREADIR=AREA"});
+    box.Write("VELDRIX.CFG", CrLf(config));
+    MailboxFixture::Result result = box.Run({});
+    EXPECT_EQ(7, result.exit_code);
+    EXPECT_EQ(std::string(kBanner) +
+                  CheckingLines(static_cast<int>(config.size())) +
+                  "Processing Area: Files\r\nError: " + c.message +
+                  " is not a valid template!\r\n",
+              result.output);
+    std::vector<std::string> expected = Join({"head", "area"}, c.written);
+    EXPECT_EQ(CrLf(expected), box.Read("ALL.TXT"));
+    EXPECT_EQ(CrLf(expected), box.Read("FD.TXT"));
+  }
+}
+
+}  // namespace
