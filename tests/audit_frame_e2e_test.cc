@@ -2,8 +2,12 @@
 // checks and the mailer imports: the whole console output and the exit code
 // of each run, and the names a run takes from BINKLEY.CFG and SETUP.FD.
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <functional>
 #include <map>
@@ -422,6 +426,65 @@ TEST(AuditFrameTest, ConfigurationNameCases) {
     EXPECT_EQ(c.code, result.exit_code);
     EXPECT_EQ(kBanner + c.after_banner, result.output);
   }
+}
+
+// Runs the program in the mailbox with standard output on a pipe whose
+// reading end is already closed; returns the exit code, or -1 when a signal
+// ended the program.
+int RunIntoClosedPipe(const MailboxFixture& box) {
+  int ends[2];
+  if (pipe(ends) != 0) return -2;
+  close(ends[0]);
+  std::string temp = "TEMP=" + box.root() + "/TMP";
+  std::string country = "VELDRIX_COUNTRY=DMY.:";
+  std::string path = "PATH=/usr/bin:/bin";
+  char* envp[] = {temp.data(), country.data(), path.data(), nullptr};
+  std::string program = VELDRIX_BINARY;
+  char* argv[] = {program.data(), nullptr};
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(box.root().c_str()) != 0) _exit(127);
+    dup2(ends[1], 1);
+    execve(program.c_str(), argv, envp);
+    _exit(127);
+  }
+  close(ends[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Nobody reads the console: the run still does all its work and ends with
+// its own exit code, and the archiver starts with the default signal
+// handling.
+TEST(AuditFrameTest, ConsoleThatNobodyReads) {
+  MailboxFixture box;
+  WriteTemplates(box);
+  box.Write("AREA/FOO.ZIP", "foo", LocalDate(1999, 1, 1));
+  box.Write("AREA/files.bbs", CrLf({"FOO.ZIP      Foo file"}));
+  box.Write("packer.sh",
+            "#!/bin/sh\ngrep SigIgn /proc/$$/status > signals.txt\n");
+  ASSERT_EQ(0, chmod(box.Path("packer.sh").c_str(), 0755));
+  box.Write("VELDRIX.CFG",
+            CrLf({"[GLOBAL]", "SYSTEMNAME=Box", "SYSOPNAME=Op", "FL=YES",
+                  "FLADDTOFL=YES", "FLNAME=ALL.TXT", "FLPACKFL=YES",
+                  "FLPACKNAME=ALL.ZIP", "PACKCOMMAND=packer.sh",
+                  "PACKPARAMETERS=a", "SWAPTOEMS=NO", "SWAPTODISK=NO",
+                  "[AREA]", "AREANAME=One", "AREADIR=AREA"}));
+  EXPECT_EQ(0, RunIntoClosedPipe(box));
+  std::string list = box.Read("ALL.TXT");
+  EXPECT_NE(std::string::npos,
+            list.find("FOO.ZIP             3 01.01.99  Foo file\r\n"))
+      << list;
+  EXPECT_EQ(CrLf({"FOO.ZIP      Foo file"}), box.Read("AREA/files.bbs"));
+  // SIGPIPE (13) is not ignored in the child.
+  std::string ignored = box.Read("signals.txt");
+  ASSERT_EQ(0u, ignored.rfind("SigIgn:\t", 0)) << ignored;
+  unsigned long long mask = std::strtoull(ignored.c_str() + 8, nullptr, 16);
+  EXPECT_EQ(0u, mask & (1ull << (SIGPIPE - 1))) << ignored;
+
+  box.Write("VELDRIX.CFG", CrLf({"[GLOBAL]", "FL=maybe"}));
+  EXPECT_EQ(3, RunIntoClosedPipe(box));
 }
 
 }  // namespace
