@@ -32,6 +32,7 @@ struct FileStatus {
   std::uint64_t size = 0;
   LocalDateTime modified;       // last write, local time
   bool owner_writable = false;  // DOS's read-only attribute is its absence
+  bool is_link = false;  // the name itself is a symbolic link (maybe dangling)
 };
 
 /// How OpenForWriting opens a file.
@@ -76,7 +77,8 @@ struct Host {
   virtual bool CanOpenReadWrite(const std::string& path) = 0;
 
   /// Opens a file for writing; returns a handle, or a negative value when it
-  /// cannot be opened. Output is buffered until Close.
+  /// cannot be opened, as for a file without the owner's write bit (even
+  /// with root's rights). Output is buffered until Close.
   virtual FileHandle OpenForWriting(const std::string& path, OpenMode mode) = 0;
 
   /// Appends data to an open file. False when it cannot be written.
@@ -86,7 +88,8 @@ struct Host {
   virtual bool Close(FileHandle file) = 0;
 
   /// Deletes a file (not a directory). Returns 0, or a DOS error code:
-  /// 2 when there is no such file, 5 when access is denied.
+  /// 2 when there is no such file, 5 when access is denied (also for a file
+  /// without the owner's write bit: DOS does not delete a read-only file).
   virtual int RemoveFile(const std::string& path) = 0;
 
   /// Free bytes on the file system that holds path; negative when unknown.

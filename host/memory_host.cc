@@ -236,7 +236,11 @@ void MemoryHost::SetLocaleFormats(std::string date_format,
   locale_.emplace(std::move(date_format), std::move(time_format));
 }
 
-FileStatus MemoryHost::Stat(const std::string& path) { return Peek(path); }
+FileStatus MemoryHost::Stat(const std::string& path) {
+  FileStatus status = Peek(path);
+  status.is_link = IsSymlink(path);
+  return status;
+}
 
 bool MemoryHost::ListDirectory(const std::string& path,
                                std::vector<std::string>* names) {
@@ -338,6 +342,11 @@ int MemoryHost::RemoveFile(const std::string& path) {
   auto it = parent->children.find(BaseName(abs));
   if (it == parent->children.end()) return 2;
   if (it->second->type == EntryType::kDirectory && !it->second->is_link) {
+    return 5;
+  }
+  // A read-only file is not deleted; a link counts as what it points to.
+  Node* target = it->second->is_link ? Find(abs, true) : it->second.get();
+  if (target && target->type == EntryType::kFile && !target->writable) {
     return 5;
   }
   Detach(it->second.get());

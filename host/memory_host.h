@@ -18,7 +18,7 @@ namespace host {
 /// created); "." and ".." are resolved by name, and only below a directory.
 /// Symbolic links are followed as on a real host. Files written here behave
 /// like those of a user without root's rights: a file without the owner's
-/// write bit cannot be opened for writing. Now() stays at what SetNow gave
+/// write bit cannot be opened for writing, nor deleted. Now() stays at what SetNow gave
 /// (1995-06-15 12:00:00 at first). Every path in the logs is absolute and
 /// normalised ("/cwd/FILES.BBS").
 class MemoryHost : public Host {

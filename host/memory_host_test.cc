@@ -165,6 +165,13 @@ TEST(MemoryHostTest, Symlinks) {
   EXPECT_TRUE(fs.Close(out));
   EXPECT_EQ("data!", fs.Contents("/t/real"));
 
+  // Stat follows the link and says that the name is one.
+  EXPECT_TRUE(fs.Stat("/t/link").is_link);
+  EXPECT_EQ(EntryType::kFile, fs.Stat("/t/link").type);
+  EXPECT_TRUE(fs.Stat("/t/dangling").is_link);
+  EXPECT_EQ(EntryType::kMissing, fs.Stat("/t/dangling").type);
+  EXPECT_FALSE(fs.Stat("/t/real").is_link);
+
   // Removing a link removes the link only.
   EXPECT_EQ(0, fs.RemoveFile("/t/link"));
   EXPECT_TRUE(fs.Exists("/t/real"));
@@ -172,9 +179,16 @@ TEST(MemoryHostTest, Symlinks) {
 
 TEST(MemoryHostTest, RemoveFile) {
   MemoryHost fs;
-  fs.AddFile("/x/F", "abc", {}, false);
+  fs.AddFile("/x/F", "abc");
+  fs.AddFile("/x/RO", "", {}, false);
+  fs.AddSymlink("/x/ROLINK", "RO");
   fs.AddDirectory("/x/D");
   EXPECT_EQ(5, fs.RemoveFile("/x/D"));
+  // A read-only file is not deleted, through a link neither.
+  EXPECT_EQ(5, fs.RemoveFile("/x/RO"));
+  EXPECT_EQ(5, fs.RemoveFile("/x/ROLINK"));
+  EXPECT_TRUE(fs.Exists("/x/RO"));
+  EXPECT_TRUE(fs.IsSymlink("/x/ROLINK"));
   EXPECT_EQ(2, fs.RemoveFile("/x/none"));
   EXPECT_EQ(2, fs.RemoveFile("/none/F"));
   EXPECT_EQ(2, fs.RemoveFile(""));

@@ -105,7 +105,12 @@ PosixHost::~PosixHost() {
 FileStatus PosixHost::Stat(const std::string& path) {
   FileStatus status;
   struct stat st;
-  if (!IsPath(path) || stat(path.c_str(), &st) != 0) return status;
+  if (!IsPath(path) || lstat(path.c_str(), &st) != 0) return status;
+  // One call for the usual entry; a link is followed with a second one.
+  if (S_ISLNK(st.st_mode)) {
+    status.is_link = true;
+    if (stat(path.c_str(), &st) != 0) return status;
+  }
   if (S_ISREG(st.st_mode)) {
     status.type = EntryType::kFile;
     status.size = static_cast<std::uint64_t>(st.st_size);
@@ -185,34 +190,41 @@ bool PosixHost::CanOpenReadWrite(const std::string& path) {
 
 FileHandle PosixHost::OpenForWriting(const std::string& path, OpenMode mode) {
   if (!IsPath(path)) return -1;
-  int flags = O_WRONLY | O_CREAT;
+  int flags = O_WRONLY;
   mode_t permission = 0666;
-  switch (mode) {
-    case OpenMode::kTruncate:
-      flags |= O_TRUNC;
-      break;
-    case OpenMode::kAppend:
-      flags |= O_APPEND;
-      break;
-    case OpenMode::kPrivate:
-      flags |= O_TRUNC | O_NOFOLLOW;
-      permission = 0600;
-      break;
-    case OpenMode::kCreateNew:
-      flags |= O_EXCL;  // with O_CREAT this refuses links as well
-      break;
-  }
-  int fd = OpenNoWait(path.c_str(), flags, permission);
-  if (fd < 0) return -1;
+  if (mode == OpenMode::kAppend) flags |= O_APPEND;
   if (mode == OpenMode::kPrivate) {
-    // A file that was there keeps its mode under O_TRUNC: make it private,
-    // and refuse one that is not ours to make private.
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        fchmod(fd, 0600) != 0) {
-      close(fd);
-      return -1;
-    }
+    flags |= O_NOFOLLOW;
+    permission = 0600;
+  }
+  // A new file first (O_EXCL refuses links as well); only when one is there
+  // already is it opened as it stands, and it is emptied only once it is
+  // known not to be read-only.
+  int fd = OpenNoWait(path.c_str(), flags | O_CREAT | O_EXCL, permission);
+  bool created = fd >= 0;
+  if (!created) {
+    if (errno != EEXIST || mode == OpenMode::kCreateNew) return -1;
+    // O_CREAT again for the ordinary modes: a dangling link still gets its
+    // file, as before; the private mode never goes through a link.
+    int again = mode == OpenMode::kPrivate ? flags : flags | O_CREAT;
+    fd = OpenNoWait(path.c_str(), again, permission);
+    if (fd < 0) return -1;
+  }
+  struct stat st;
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  // The owner's write bit is DOS's read-only attribute: such a file is not
+  // written, also when root's rights would open it.
+  bool refused = !created && regular && !(st.st_mode & S_IWUSR);
+  if (mode == OpenMode::kPrivate) {
+    // A file that was there keeps its mode: make it private, and refuse one
+    // that is not ours to make private.
+    refused = refused || !regular || fchmod(fd, 0600) != 0;
+  }
+  bool empties = mode == OpenMode::kTruncate || mode == OpenMode::kPrivate;
+  if (refused ||
+      (!created && empties && regular && st.st_size > 0 && ftruncate(fd, 0) != 0)) {
+    close(fd);
+    return -1;
   }
   FileHandle handle = next_handle_++;
   files_[handle].fd = fd;
@@ -248,6 +260,12 @@ bool PosixHost::Close(FileHandle file) {
 
 int PosixHost::RemoveFile(const std::string& path) {
   if (!IsPath(path)) return 2;
+  // DOS does not delete a read-only file; a link counts as what it points to.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      !(st.st_mode & S_IWUSR)) {
+    return 5;
+  }
   if (unlink(path.c_str()) == 0) return 0;
   switch (errno) {
     case ENOENT:

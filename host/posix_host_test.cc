@@ -93,6 +93,9 @@ TEST_F(PosixHostTest, StatTypesAndDates) {
   EXPECT_EQ(EntryType::kFile, host.Stat(At("LINK")).type);
   EXPECT_EQ(1993, host.Stat(At("LINK")).modified.year);
   EXPECT_EQ(EntryType::kMissing, host.Stat(At("DEAD")).type);
+  EXPECT_TRUE(host.Stat(At("LINK")).is_link);
+  EXPECT_TRUE(host.Stat(At("DEAD")).is_link);
+  EXPECT_FALSE(host.Stat(At("FILE.TXT")).is_link);
   EXPECT_EQ(EntryType::kMissing, host.Stat(At("NONE")).type);
   EXPECT_EQ(EntryType::kMissing, host.Stat(At("FILE.TXT/..")).type);
   EXPECT_EQ(EntryType::kMissing, host.Stat("").type);
@@ -141,6 +144,27 @@ TEST_F(PosixHostTest, ReadOnlyDetectionEvenAsRoot) {
   EXPECT_FALSE(host.CanOpenReadWrite(At("FIFO")));
   EXPECT_FALSE(host.CanOpenReadWrite(At("NONE")));
   EXPECT_EQ("b", Slurp(At("RO")));
+}
+
+TEST_F(PosixHostTest, ReadOnlyFileIsNeverWrittenEvenAsRoot) {
+  Spit(At("RO"), "keep");
+  chmod(At("RO").c_str(), 0444);
+  symlink(At("RO").c_str(), At("LINK").c_str());
+  for (OpenMode mode : {OpenMode::kTruncate, OpenMode::kAppend,
+                        OpenMode::kPrivate, OpenMode::kCreateNew}) {
+    EXPECT_LT(host.OpenForWriting(At("RO"), mode), 0);
+    EXPECT_LT(host.OpenForWriting(At("LINK"), mode), 0);
+  }
+  EXPECT_EQ("keep", Slurp(At("RO")));
+  EXPECT_EQ(0444u, ModeOf(At("RO")));
+
+  // A dangling link still gets its file in the ordinary modes.
+  symlink(At("MADE").c_str(), At("DEAD").c_str());
+  FileHandle out = host.OpenForWriting(At("DEAD"), OpenMode::kTruncate);
+  ASSERT_GE(out, 0);
+  EXPECT_TRUE(host.Write(out, "x"));
+  EXPECT_TRUE(host.Close(out));
+  EXPECT_EQ("x", Slurp(At("MADE")));
 }
 
 TEST_F(PosixHostTest, WritingBuffersUntilClose) {
@@ -230,7 +254,9 @@ TEST_F(PosixHostTest, RemoveFile) {
   EXPECT_EQ(2, host.RemoveFile(At("NONE/F")));
   EXPECT_EQ(2, host.RemoveFile(""));
   EXPECT_EQ(5, host.RemoveFile(At("D")));
-  EXPECT_EQ(0, host.RemoveFile(At("RO")));
+  // DOS does not delete a read-only file, whatever root's rights allow.
+  EXPECT_EQ(5, host.RemoveFile(At("RO")));
+  EXPECT_TRUE(std::filesystem::exists(At("RO")));
 }
 
 TEST_F(PosixHostTest, ANulByteNeverCutsAPath) {
