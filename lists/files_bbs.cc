@@ -169,11 +169,13 @@ std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
   // area directory) or any file that is there already (the list of another
   // area in that directory), creating it would empty that file: a name that
   // no DOS directory could hold is used instead, so it is neither a list nor
-  // any file of an area. Messages name the file actually used.
+  // any file of an area. A symbolic link at the name is left in place, so
+  // that creating the copy fails on it. Messages name the file actually used.
   std::string work = area.TEMPDIR + "files.bbs";
   std::string work_path = host::HostPath(h, work);
+  host::FileStatus at_work = h.Stat(work_path);
   if (work_path == list_path ||
-      h.Stat(work_path).type != host::EntryType::kMissing) {
+      (!at_work.is_link && at_work.type != host::EntryType::kMissing)) {
     work = area.TEMPDIR + "files.bbs.tmp";
     work_path = host::HostPath(h, work);
   }

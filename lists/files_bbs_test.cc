@@ -265,10 +265,6 @@ TEST(FilesBbsTest, WorkingCopyNeverReplacesAFile) {
       {"another area's list", [](host::MemoryHost& fs) {
          fs.AddFile("/TMP/files.bbs", "other area");
        }},
-      {"a link to a file", [](host::MemoryHost& fs) {
-         fs.AddFile("/TMP/victim", "other area");
-         fs.AddSymlink("/TMP/files.bbs", "/TMP/victim");
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -284,19 +280,30 @@ TEST(FilesBbsTest, WorkingCopyNeverReplacesAFile) {
   }
 }
 
-TEST(FilesBbsTest, WorkingCopyRefusesADanglingLink) {
-  host::MemoryHost fs;
-  AddPatterns(fs, "*.*", "");
-  fs.AddFile(kList, E("A.ZIP", "x"));
-  fs.AddSymlink("/TMP/files.bbs", "/TMP/planted");
-  Outcome outcome = Maintain(fs, fs, Area());
-  EXPECT_EQ(4, outcome.exit_code);
-  EXPECT_EQ(
-      "Error: Handling of C:\\TMP\\files.bbs or C:\\FILES\\FILES.BBS failed!\r\n",
-      outcome.console);
-  EXPECT_FALSE(fs.Exists("/TMP/planted"));
-  EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kList));
-  EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kBackup));
+// A link at the working copy's name makes its creation fail, whether it
+// points to a file or nowhere; nothing is written through it.
+TEST(FilesBbsTest, WorkingCopyRefusesALink) {
+  for (bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a file");
+    host::MemoryHost fs;
+    AddPatterns(fs, "*.*", "");
+    fs.AddFile(kList, E("A.ZIP", "x"));
+    if (!dangling) fs.AddFile("/TMP/planted", "other area");
+    fs.AddSymlink("/TMP/files.bbs", "/TMP/planted");
+    Outcome outcome = Maintain(fs, fs, Area());
+    EXPECT_EQ(4, outcome.exit_code);
+    EXPECT_EQ(
+        "Error: Handling of C:\\TMP\\files.bbs or C:\\FILES\\FILES.BBS "
+        "failed!\r\n",
+        outcome.console);
+    EXPECT_EQ(!dangling, fs.Exists("/TMP/planted"));
+    if (!dangling) {
+      EXPECT_EQ("other area", fs.Contents("/TMP/planted"));
+    }
+    EXPECT_FALSE(fs.Exists("/TMP/files.bbs.tmp"));
+    EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kList));
+    EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kBackup));
+  }
 }
 
 TEST(FilesBbsTest, AListThatCannotBeWrittenIsNotReplaced) {
