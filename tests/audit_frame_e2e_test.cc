@@ -428,6 +428,32 @@ TEST(AuditFrameTest, ConfigurationNameCases) {
   }
 }
 
+// Names that are only tested for creation (their lists are off) leave no
+// file behind, in the current directory or elsewhere, and a file that is
+// already there stays as it was.
+TEST(AuditFrameTest, CreationProbesLeaveNothingBehind) {
+  MailboxFixture box;
+  WriteTemplates(box);
+  box.MakeDirectory("AREA");
+  box.MakeDirectory("OUT");
+  box.Write("OUT/KEEP.TXT", "kept\r\n", LocalDate(1995, 5, 5));
+  box.Write("VELDRIX.CFG",
+            CrLf({"[GLOBAL]", "SYSTEMNAME=Box", "SYSOPNAME=Op",
+                  "FLNAME=UNUSED.TXT", "FLPACKNAME=out\\unused.zip",
+                  "BTAVAILNAME=OUT\\AVAIL.TXT", "BTOKFILENAME=out\\keep.txt",
+                  "FDFLNAME=c:out\\fd.txt", "[AREA]", "AREADIR=AREA"}));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, Checking(10) + "Processing Area: \r\n");
+  EXPECT_FALSE(box.Exists("UNUSED.TXT"));
+  EXPECT_FALSE(box.Exists("OUT/UNUSED.ZIP"));
+  EXPECT_FALSE(box.Exists("OUT/AVAIL.TXT"));
+  EXPECT_FALSE(box.Exists("OUT/FD.TXT"));
+  EXPECT_EQ("kept\r\n", box.Read("OUT/KEEP.TXT"));
+  struct stat info;
+  ASSERT_EQ(0, stat(box.Path("OUT/KEEP.TXT").c_str(), &info));
+  EXPECT_EQ(LocalDate(1995, 5, 5), info.st_mtime);
+}
+
 // Runs the program in the mailbox with standard output on a pipe whose
 // reading end is already closed; returns the exit code, or -1 when a signal
 // ended the program.
