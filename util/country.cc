@@ -114,15 +114,15 @@ std::optional<char> ReadTimeFormat(const std::string& format) {
   return std::nullopt;
 }
 
-/// The VELDRIX_COUNTRY value: "none", or three order letters and the two
-/// separators. Anything else is taken as no country information: a date in
-/// an order the operator did not ask for would be worse than the neutral
-/// year-month-day fallback.
+/// The VELDRIX_COUNTRY value: "none", or the order MDY, DMY or YMD and the
+/// two separators. Anything else, the empty value too, is taken as no
+/// country information: a date in an order the operator did not ask for
+/// would be worse than the neutral year-month-day fallback.
 CountryFormat CountryFromSetting(const std::string& value) {
   CountryFormat country;
   country.available = false;
   if (value.size() != 5) return country;
-  std::string order = NationalUpperText(value.substr(0, 3));
+  std::string order = value.substr(0, 3);
   if (order == "MDY") {
     country.DateOrder = 0;
   } else if (order == "DMY") {
@@ -155,9 +155,9 @@ CountryFormat CountryFromLocale(const std::string& date_format,
 }
 
 CountryFormat LoadCountryFormat(host::Host& host) {
-  // An empty value counts as unset, as an emptied variable usually means.
+  // A value that is set decides, whatever it is.
   std::optional<std::string> setting = host.GetEnv("VELDRIX_COUNTRY");
-  if (setting && !setting->empty()) {
+  if (setting) {
     if (*setting == "none") return CountryFormat{};
     return CountryFromSetting(*setting);
   }

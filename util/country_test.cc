@@ -133,10 +133,11 @@ TEST(CountryTest, LoadCountryFormatFromSetting) {
       {"DMY.:", true, 1, '.', ':'},
       {"YMD-.", true, 2, '-', '.'},
       {"MDY/:", true, 0, '/', ':'},
-      {"dmy.:", true, 1, '.', ':'},
       {"DMY :", true, 1, ' ', ':'},
       {"none", false, 0, 0, 0},
       // Malformed values mean no country information.
+      {"", false, 0, 0, 0},
+      {"dmy.:", false, 0, 0, 0},
       {"NONE", false, 0, 0, 0},
       {"DMY.", false, 0, 0, 0},
       {"DMY.:.", false, 0, 0, 0},
@@ -174,8 +175,8 @@ TEST(CountryTest, LoadCountryFormatFromLocale) {
       {std::nullopt, Locale{"%d/%m/%Y", "%T"}, "15/12/93", "14:05:09"},
       {std::nullopt, Locale{"garbage", "%H:%M:%S"}, "93-12-15", "14:05:09"},
       {std::nullopt, std::nullopt, "93-12-15", "14:05:09"},
-      // An empty variable counts as unset.
-      {"", Locale{"%d.%m.%Y", "%H:%M:%S"}, "15.12.93", "14:05:09"},
+      // An empty variable is set all the same: no country information.
+      {"", Locale{"%d.%m.%Y", "%H:%M:%S"}, "93-12-15", "14:05:09"},
       {"none", Locale{"%d.%m.%Y", "%H.%M.%S"}, "93-12-15", "14:05:09"},
       {"DMY.:", std::nullopt, "15.12.93", "14:05:09"},
       {"YMD-.", std::nullopt, "93-12-15", "14.05.09"},
