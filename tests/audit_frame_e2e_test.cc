@@ -68,7 +68,8 @@ void ExpectFinished(const MailboxFixture::Result& result,
   EXPECT_EQ(head, result.output.substr(0, head.size()));
   EXPECT_TRUE(std::regex_match(
       result.output.substr(head.size()),
-      std::regex("Worked real hard for 00:00:0[0-9], but I'm ready now\\.\r\n")))
+      std::regex("Worked real hard for 00:00:0[0-9], "
+                 "but I'm ready now\\.\r\n")))
       << result.output;
 }
 
@@ -76,7 +77,9 @@ const Lines kNames = {"SYSTEMNAME=Box", "SYSOPNAME=Op"};
 
 Lines Config(std::initializer_list<Lines> parts) {
   Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Lines& part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
+  }
   return all;
 }
 
@@ -373,7 +376,8 @@ TEST(AuditFrameTest, ConfigurationNameCases) {
     int code;
     std::function<void(MailboxFixture&)> setup = nullptr;
   };
-  const std::string local = Checking(1) + Fatal("No [AREA] region in configfile");
+  const std::string local =
+      Checking(1) + Fatal("No [AREA] region in configfile");
   const std::string in_sub =
       Checking(2) + Fatal("No [AREA] region in configfile");
   const Case cases[] = {
