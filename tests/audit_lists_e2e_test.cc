@@ -523,3 +523,62 @@ TEST(AuditListsTest, BadPlaceholderInADescription) {
 }
 
 }  // namespace
+
+// A file list that an area adds itself to without a name ends the run at
+// the first line written for it, here the area header; what the other lists
+// received before stays.
+TEST(AuditListsTest, MissingFileListNames) {
+  struct Case {
+    std::vector<std::string> area;
+    std::string message;
+    std::string known;  // what KNOWN.TXT, a list before or after, holds
+  } cases[] = {
+      {{"FLADDTOFL=YES"}, "No FileList-name given", "head\r\n"},
+      {{"BTADDTOAVAIL=YES"}, "No BinkleyTerm AVAIL-name given", "head\r\n"},
+      {{"BTADDTOKAVAIL=YES"}, "No BinkleyTerm KNOWNAVAIL-name given", ""},
+      {{"BTADDTOPAVAIL=YES"}, "No BinkleyTerm PROTAVAIL-name given",
+       "head\r\narea Files\r\n"},
+      {{"FDADDTOFL=YES"}, "No FrontDoor filelist-name given",
+       "head\r\narea Files\r\n"},
+      {{"FDADDTOSECFL=YES"}, "No FrontDoor secure-filelist-name given",
+       "head\r\narea Files\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    MailboxFixture box;
+    WriteTemplates(box, {"head"}, {"foot"}, {"area %AL00"}, {"end %FL00"});
+    box.Write("AREA/FOO.ZIP", "foo", LocalDate(1993, 2, 1));
+    box.Write("AREA/FILES.BBS", CrLf({"FOO.ZIP      Foo"}));
+    box.Write("SETUP.FD", SetupRecord("L.LST", "A.LST", "SL.LST", "SA.LST"));
+    std::vector<std::string> global = {
+        "FL=YES", "BT=YES", "BTKAVAILNAME=KNOWN.TXT", "BTOKFILENAME=OK.LST",
+        "BTKREQLISTNAME=K.LST", "BTPREQLISTNAME=P.LST",
+        "BTPACKAVAILNAME=A.ZIP", "BTPACKKAVAILNAME=K.ZIP",
+        "BTPACKPAVAILNAME=P.ZIP", "FD=YES", "FDCFGNAME=SETUP.FD",
+        "FDSECFLNAME=FDSEC.TXT"};
+    // The list of the case goes unnamed; the others that the area asks
+    // for have names, and KNOWNAVAIL takes every area.
+    if (c.message.find("KNOWNAVAIL") != std::string::npos) {
+      global[2] = "BTAVAILNAME=AVAIL.TXT";
+      global.push_back("BTPAVAILNAME=PROT.TXT");
+    } else if (c.message.find("secure") != std::string::npos) {
+      global[11] = "FDFLNAME=FD.TXT";
+      global.push_back("BTADDTOKAVAIL=YES");
+    } else {
+      global.push_back("BTADDTOKAVAIL=YES");
+    }
+    std::vector<std::string> config = Join(Join(GlobalStart(), global),
+                                           {"[AREA]", "AREANAME=Files",
+                                            "AREADIR=AREA"});
+    config = Join(config, c.area);
+    box.Write("VELDRIX.CFG", CrLf(config));
+    MailboxFixture::Result result = box.Run({});
+    EXPECT_EQ(3, result.exit_code);
+    EXPECT_EQ(std::string(kBanner) +
+                  CheckingLines(static_cast<int>(config.size())) +
+                  "Reading SETUP.FD\r\nProcessing Area: Files\r\nError: " +
+                  c.message + "!\r\n",
+              result.output);
+    EXPECT_EQ(c.known, box.Read("KNOWN.TXT"));
+  }
+}
