@@ -598,3 +598,36 @@ TEST(AuditMaintTest, CountryFormatOfFileDates) {
 }
 
 }  // namespace
+
+namespace {
+
+// DOS names on the host: a drive from VELDRIX_DRIVE_C, both separators, and
+// letter case: an exact name first, else the first match in byte order.
+TEST(AuditMaintTest, DriveSeparatorsAndLetterCase) {
+  MailboxFixture box;
+  WriteTemplates(box);
+  box.Write("mail/Area/FOO.ZIP", "f");
+  box.Write("mail/area/BAR.ZIP", "b");
+  box.Write("include.lst", CrLf({"*.ZIP"}));
+  box.Write("exclude.lst", "");
+  std::vector<std::string> config = {
+      "[GLOBAL]",     "SYSTEMNAME=S",          "SYSOPNAME=O",
+      "SWAPTOEMS=NO", "SWAPTODISK=NO",         "[AREA]",
+      "AREANAME=A",   "AREADIR=c:/Mail\\area"};
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result =
+      box.Run({}, {{"VELDRIX_DRIVE_C", box.root()}});
+  EXPECT_EQ(0, result.exit_code) << result.output;
+  // AREA is not on disk as written: "Area" comes before "area".
+  EXPECT_EQ(CrLf({"", "FOO.ZIP"}), box.Read("mail/Area/files.bbs"));
+  EXPECT_FALSE(box.Exists("mail/area/files.bbs"));
+
+  // Once a name is on disk exactly as written, that one is used.
+  box.MakeDirectory("mail/AREA");
+  box.Write("mail/AREA/EXACT.ZIP", "e");
+  result = box.Run({}, {{"VELDRIX_DRIVE_C", box.root()}});
+  EXPECT_EQ(0, result.exit_code) << result.output;
+  EXPECT_EQ(CrLf({"", "EXACT.ZIP"}), box.Read("mail/AREA/files.bbs"));
+}
+
+}  // namespace
