@@ -354,9 +354,9 @@ TEST(AuditMaintTest, ReadOnlyBackupEndsTheRun) {
   EXPECT_EQ("old backup\r\n", box.Read("AREA/files.bak"));
 }
 
-// The working copy in the temporary directory: 0600 (seen by an archiver
-// stand-in is not possible, so a link planted at its name is the test) and
-// never written through a symbolic link.
+// The working copy in the temporary directory is never written through a
+// symbolic link: a link at its name, even one to a file, ends the run with
+// the message of that step, after the backup was made.
 TEST(AuditMaintTest, WorkingCopyNeverFollowsALink) {
   MailboxFixture box;
   WriteTemplates(box);
