@@ -582,3 +582,52 @@ TEST(AuditListsTest, MissingFileListNames) {
     EXPECT_EQ(c.known, box.Read("KNOWN.TXT"));
   }
 }
+
+// How an entry finds its file: a pattern takes the first match in search
+// order, a name without extension and the same name with a "." are one
+// name, letter case on disk does not matter, a read-only file is found,
+// a directory or a name the search cannot see is not.
+TEST(AuditListsTest, EntriesAreLookedUpLikeTheDirectorySearch) {
+  MailboxFixture box;
+  WriteTemplates(box, {}, {}, {}, {});
+  box.Write("include.lst", CrLf({"*"}));
+  box.Write("exclude.lst", CrLf({"FILES.*"}));
+  std::time_t old = LocalDate(1993, 2, 1);
+  box.Write("AREA/abd.zip", Rep('d', 20), old);
+  box.Write("AREA/ABC.ZIP", Rep('c', 10), old);
+  box.Write("AREA/README", "readme", old);
+  box.Write("AREA/ro.zip", "ro", old);
+  ASSERT_EQ(0, std::system(("chmod a-w '" + box.Path("AREA/ro.zip") + "'")
+                               .c_str()));
+  box.MakeDirectory("AREA/SUBDIR");
+  box.Write("AREA/two words", "x", old);
+  box.Write("AREA/FILES.BBS",
+            CrLf({"AB*.ZIP      pattern", "AB?.ZIP      one more",
+                  "README.      with a dot", "readme       without",
+                  "RO.ZIP       read-only", "SUBDIR       a directory",
+                  "TWO          not seen"}),
+            old);
+  std::vector<std::string> config =
+      Join(GlobalStart(), {"FL=YES", "FLADDTOFL=YES", "FLNAME=FILES.TXT",
+                           "[AREA]", "AREADIR=AREA"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, std::string(kBanner) +
+                             CheckingLines(static_cast<int>(config.size())) +
+                             "Processing Area: \r\n");
+  const std::string offline = " " + Sp(4) + "[OFFLINE]" + Sp(5) + " ";
+  std::vector<std::string> lines = {
+      "AB*.ZIP" + Sp(5) + " " + Sp(6) + "10 01.02.93  pattern",
+      "AB?.ZIP" + Sp(5) + " " + Sp(6) + "10 01.02.93  one more",
+      "README." + Sp(5) + " " + Sp(7) + "6 01.02.93  with a dot",
+      "README" + Sp(6) + " " + Sp(7) + "6 01.02.93  without",
+      "RO.ZIP" + Sp(6) + " " + Sp(7) + "2 01.02.93  read-only",
+      "SUBDIR" + Sp(6) + offline + "a directory",
+      "TWO" + Sp(9) + offline + "not seen",
+      // Appended by the maintenance: no line starts with their names.
+      "ABC.ZIP" + Sp(5) + " " + Sp(6) + "10 01.02.93  (Description missing)",
+      "ABD.ZIP" + Sp(5) + " " + Sp(6) + "20 01.02.93  (Description missing)",
+  };
+  EXPECT_EQ(CrLf(lines) + CreditBox(), box.Read("FILES.TXT"));
+  std::system(("chmod u+w '" + box.Path("AREA/ro.zip") + "'").c_str());
+}
