@@ -57,7 +57,16 @@ bool DirectoryExists(host::Host& host, const std::string& name) {
     return host.Stat(host::HostPath(host, dir)).type ==
            host::EntryType::kDirectory;
   }
-  return !host::FindFiles(host, dir, /*with_directories=*/true).empty();
+  if (last.find_first_of("*?") != std::string::npos) {
+    return !host::FindFiles(host, dir, /*with_directories=*/true).empty();
+  }
+  // A named directory is looked up directly: the directory search would
+  // hide one whose name is longer than DOS allows (mktemp's, a pytest
+  // run's), and operators expect TEMP=/tmp/tmp.Xy12AbCd34 to work. Hidden
+  // and system entries stay invisible, as in the search.
+  if (last.empty() || last[0] == '.') return false;
+  host::EntryType type = host.Stat(host::HostPath(host, dir)).type;
+  return type == host::EntryType::kDirectory || type == host::EntryType::kFile;
 }
 
 bool CanCreateFile(host::Host& host, const std::string& name) {

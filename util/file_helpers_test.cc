@@ -23,6 +23,7 @@ struct FileHelpersTest : public ::testing::Test {
     fs.AddSymlink("/c/FILES/AREA/LINK.TXT", "/c/elsewhere/TARGET.TXT");
     fs.AddDirectory("/c/elsewhere");
     fs.AddDirectory("/c/TEMP");
+    fs.AddDirectory("/c/tmp.Xy12AbCd34");
   }
   host::MemoryHost fs;
   host::FaultHost faults;
@@ -105,6 +106,7 @@ TEST_F(FileHelpersTest, DirectoryExists) {
       {"C:\\FILES\\AREA\\.hidden", false},
       {"C:\\FILES\\AREA\\DEVICE", false},
       {"C:\\NONE\\AREA", false},
+      {"C:\\TMP.XY12ABCD34", true},  // longer than DOS allows, named directly
       {"C:\\TEMP\\.", true},
       {"C:\\TEMP\\..", true},
       {"C:\\FILES\\AREA\\FILES.BBS\\..", false},
@@ -122,8 +124,11 @@ TEST_F(FileHelpersTest, DirectoryExists) {
   EXPECT_TRUE(DirectoryExists(faults, "..\\FILES"));
 }
 
-TEST_F(FileHelpersTest, DirectoryExistsListsOnlyTheParent) {
+TEST_F(FileHelpersTest, DirectoryExistsListsNothingForAnExactName) {
   EXPECT_TRUE(DirectoryExists(faults, "C:\\FILES\\AREA\\SUB\\"));
+  EXPECT_TRUE(fs.directories_listed.empty());
+  // A pattern takes the directory search of the parent.
+  EXPECT_TRUE(DirectoryExists(faults, "C:\\FILES\\AREA\\S?B"));
   EXPECT_EQ((std::vector<std::string>{"/c/FILES/AREA"}),
             fs.directories_listed);
 }
