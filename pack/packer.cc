@@ -1,5 +1,8 @@
 #include "pack/packer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "frame/console.h"
 #include "frame/run_state.h"
 #include "pack/swap.h"
@@ -81,10 +84,16 @@ void PackLists(RunState& run) {
       {s.FD, s.FDFLNAME, "Couldn't delete FD filelist"},
       {s.FD, s.FDSECFLNAME, "Couldn't delete FD secure-filelist"},
   };
+  std::vector<std::string> deleted;
   for (const DeleteRow& row : deletions) {
-    // A list that was never configured has nothing to delete; failing a
-    // finished run over it would help no one.
+    // A list that was never configured has nothing to delete, and lists
+    // that share one file were deleted with the first of them; failing a
+    // finished run over either would help no one.
     if (!row.enabled || row.name.empty()) continue;
+    if (std::find(deleted.begin(), deleted.end(), row.name) != deleted.end()) {
+      continue;
+    }
+    deleted.push_back(row.name);
     if (EraseFile(run.host, row.name) != 0) {
       FatalError(run.console, exit_code::kOutputList, row.message);
     }

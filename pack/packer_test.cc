@@ -421,6 +421,13 @@ TEST_F(PackerTest, DeleteLists) {
          s.BTKAVAILNAME.clear();
        },
        {}, 0, "", {all[1], all[3]}},
+      {"lists sharing one file deleted once",
+       [](SettingsBlock& s) {
+         s.BT = true;
+         s.BTKAVAILNAME = s.BTAVAILNAME;
+         s.BTPAVAILNAME = s.BTAVAILNAME;
+       },
+       {}, 0, "", {all[1]}},
       {"FileList missing",
        [](SettingsBlock& s) { s.FL = s.BT = s.FD = true; }, {all[0]}, 5,
        "Couldn't delete FileList", {}},
