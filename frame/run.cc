@@ -45,6 +45,10 @@ int Run(host::Host& host, int argc, const char* const* argv) {
     RunPhases(run, argc, argv);
   } catch (const RunExit& exit) {
     code = exit.code;
+  } catch (...) {
+    // Nothing else is expected to get here; the swap file still goes.
+    ReleaseSwapArea(host, &run.swap);
+    throw;
   }
   // The swap file goes at every end of the run, fatal errors included.
   ReleaseSwapArea(host, &run.swap);
