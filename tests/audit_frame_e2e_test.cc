@@ -11,13 +11,13 @@
 
 #include <functional>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "mailers/setup_fd_test.h"
+#include "tests/e2e_support.h"
 #include "tests/mailbox_fixture.h"
 
 namespace {
@@ -25,52 +25,20 @@ namespace {
 using Lines = std::vector<std::string>;
 using Env = std::map<std::string, std::string>;
 
-const char kBanner[] = "\r\nArbelon V1.00\r\n\r\n\r\n";
-
-std::string Checking(int count) {
-  std::string text;
-  for (int n = 1; n <= count; ++n) {
-    text += "Checking configfile line " + std::to_string(n) + "\r\n";
-  }
-  return text;
-}
-
 // Checking lines up to the faulty line n, then the four-line report.
 std::string LineReport(int n, const std::string& line,
                        const std::string& message) {
-  return Checking(n) + "Error in line " + std::to_string(n) + ":\r\n" + line +
-         "\r\n\r\n" + message + "!\r\n";
+  return CheckingLines(n) + "Error in line " + std::to_string(n) + ":\r\n" +
+         line + "\r\n\r\n" + message + "!\r\n";
 }
 
 std::string Fatal(const std::string& message) {
   return "Error: " + message + "!\r\n";
 }
 
-void WriteTemplates(MailboxFixture& box) {
-  box.Write("listhead.tpl", CrLf({"List of %ZL00 (%YL00)"}));
-  box.Write("listfoot.tpl", "");
-  box.Write("areahead.tpl", CrLf({"Area %AL00"}));
-  box.Write("areafoot.tpl", "");
-  box.Write("include.lst", CrLf({"*.ZIP"}));
-  box.Write("exclude.lst", "");
-}
-
-void MakeReadOnly(const MailboxFixture& box, const std::string& relative) {
-  ASSERT_EQ(0, chmod(box.Path(relative).c_str(), 0444)) << relative;
-}
-
-// Everything after the banner must be before_summary and the summary line.
-void ExpectFinished(const MailboxFixture::Result& result,
-                    const std::string& before_summary) {
-  EXPECT_EQ(0, result.exit_code) << result.output;
-  std::string head = std::string(kBanner) + before_summary;
-  ASSERT_GE(result.output.size(), head.size()) << result.output;
-  EXPECT_EQ(head, result.output.substr(0, head.size()));
-  EXPECT_TRUE(std::regex_match(
-      result.output.substr(head.size()),
-      std::regex("Worked real hard for 00:00:0[0-9], "
-                 "but I'm ready now\\.\r\n")))
-      << result.output;
+void WriteMailboxFiles(MailboxFixture& box) {
+  WriteTemplates(box, {"List of %ZL00 (%YL00)"}, {}, {"Area %AL00"}, {});
+  WriteFileMasks(box, {"*.ZIP"}, {});
 }
 
 const Lines kNames = {"SYSTEMNAME=Box", "SYSOPNAME=Op"};
@@ -100,9 +68,9 @@ TEST(AuditFrameTest, ConsoleOfConfigurationFaults) {
   const Case cases[] = {
       {"empty file", {}, Fatal("No [GLOBAL] region in configfile")},
       {"comments only", {"; nothing", "", "   "},
-       Checking(3) + Fatal("No [GLOBAL] region in configfile")},
+       CheckingLines(3) + Fatal("No [GLOBAL] region in configfile")},
       {"[GLOBAL] only", global,
-       Checking(3) + Fatal("No [AREA] region in configfile")},
+       CheckingLines(3) + Fatal("No [AREA] region in configfile")},
       {"keyword before any region", {"; first", "fl=yes"},
        LineReport(2, "fl=yes", "No region defined")},
       {"comment after the region name", Config({global, {"[AREA] ; one"}}),
@@ -142,49 +110,51 @@ TEST(AuditFrameTest, ConsoleOfConfigurationFaults) {
        }},
       // The end of [GLOBAL] is checked at the first [AREA] line.
       {"missing default template", Config({global, area}),
-       Checking(4) + Fatal("Couldn't find areafoot.tpl"), 3, {},
+       CheckingLines(4) + Fatal("Couldn't find areafoot.tpl"), 3, {},
        [](MailboxFixture& box) { unlink(box.Path("areafoot.tpl").c_str()); }},
       {"read-only default template", Config({global, area}),
-       Checking(4) + Fatal("Couldn't find listfoot.tpl"), 3, {},
+       CheckingLines(4) + Fatal("Couldn't find listfoot.tpl"), 3, {},
        [](MailboxFixture& box) { MakeReadOnly(box, "listfoot.tpl"); }},
       // Each [AREA] is checked when the next region begins ...
       {"area without a directory before the next area",
        Config({global, {"[AREA]", "AREANAME=One"}, area}),
-       Checking(6) + Fatal("Couldn't find ")},
+       CheckingLines(6) + Fatal("Couldn't find ")},
       // ... and the last one at the end of the file.
       {"last area without a directory",
        Config({global, area, {"[AREA]", "AREANAME=Two"}}),
-       Checking(8) + Fatal("Couldn't find ")},
+       CheckingLines(8) + Fatal("Couldn't find ")},
       {"read-only description list", Config({global, area}),
-       Checking(6) + Fatal("Couldn't find nor create AREA\\files.bbs"), 3, {},
+       CheckingLines(6) + Fatal("Couldn't find nor create AREA\\files.bbs"),
+       3, {},
        [](MailboxFixture& box) {
          box.Write("AREA/files.bbs", "");
          MakeReadOnly(box, "AREA/files.bbs");
        }},
       {"packer without parameters",
        Config({global, {"FDPACKFL=YES", "PACKCOMMAND=packer.exe"}, area}),
-       Checking(8) + Fatal("Packer definition incomplete"), 3, {},
+       CheckingLines(8) + Fatal("Packer definition incomplete"), 3, {},
        [](MailboxFixture& box) { box.Write("packer.exe", ""); }},
       {"no system name", Config({{"[GLOBAL]", "SYSOPNAME=Op"}, area}),
-       Checking(5) + Fatal("No Systemname defined")},
+       CheckingLines(5) + Fatal("No Systemname defined")},
       {"no sysop name", Config({{"[GLOBAL]", "SYSTEMNAME=Box"}, area}),
-       Checking(5) + Fatal("No Sysopname defined")},
+       CheckingLines(5) + Fatal("No Sysopname defined")},
       {"no TEMP and no TMP", Config({global, area}),
-       Checking(6) + Fatal("Couldn't get a temporary directory"), 3,
+       CheckingLines(6) + Fatal("Couldn't get a temporary directory"), 3,
        {{"TEMP", ""}}},
       {"TEMP names no directory, TMP is not asked", Config({global, area}),
-       Checking(6) + Fatal("Couldn't find temporary directory"), 3,
+       CheckingLines(6) + Fatal("Couldn't find temporary directory"), 3,
        {{"TEMP", "NOTEMP"}, {"TMP", "AREA"}}},
       {"BinkleyTerm without BINKLEY", Config({global, {"BT=YES"}, area}),
-       Checking(7) + Fatal("Environment variable for BinkleyTerm not found")},
+       CheckingLines(7) +
+           Fatal("Environment variable for BinkleyTerm not found")},
       {"BINKLEY names a directory without BINKLEY.CFG",
        Config({global, {"BT=YES"}, area}),
-       Checking(7) + Fatal("Couldn't open c:bt\\BINKLEY.CFG"), 3,
+       CheckingLines(7) + Fatal("Couldn't open c:bt\\BINKLEY.CFG"), 3,
        {{"BINKLEY", "c:bt"}},
        [](MailboxFixture& box) { box.MakeDirectory("bt"); }},
       {"BINKLEY.CFG read, no AVAIL list named",
        Config({global, {"BT=YES"}, area}),
-       Checking(7) + "Reading bt\\BINKLEY.CFG\r\n" +
+       CheckingLines(7) + "Reading bt\\BINKLEY.CFG\r\n" +
            Fatal("No filelistname defined for BinkleyTerm"),
        3, {{"BINKLEY", "bt"}},
        [](MailboxFixture& box) {
@@ -192,7 +162,7 @@ TEST(AuditFrameTest, ConsoleOfConfigurationFaults) {
        }},
       {"archive name from BINKLEY.CFG in a missing directory",
        Config({global, {"BT=YES", "BTAVAILNAME=AVAIL.TXT"}, area}),
-       Checking(8) + "Reading bt\\BINKLEY.CFG\r\n" +
+       CheckingLines(8) + "Reading bt\\BINKLEY.CFG\r\n" +
            Fatal("Couldn't create NODIR\\AVAIL.ZIP"),
        3, {{"BINKLEY", "bt"}},
        [](MailboxFixture& box) {
@@ -203,7 +173,7 @@ TEST(AuditFrameTest, ConsoleOfConfigurationFaults) {
                {"BT=YES", "BTPAVAILNAME=PROT.TXT", "BTPACKPAVAIL=YES",
                 "PACKCOMMAND=packer.exe", "PACKPARAMETERS=a"},
                area}),
-       Checking(11) + "Reading bt\\BINKLEY.CFG\r\n" +
+       CheckingLines(11) + "Reading bt\\BINKLEY.CFG\r\n" +
            Fatal("No packed AVAIL filename defined"),
        3, {{"BINKLEY", "bt"}},
        [](MailboxFixture& box) {
@@ -211,14 +181,15 @@ TEST(AuditFrameTest, ConsoleOfConfigurationFaults) {
          box.Write("bt/binkley.cfg", "");
        }},
       {"FrontDoor without FD", Config({global, {"FD=YES"}, area}),
-       Checking(7) + Fatal("Environment variable for FrontDoor not found")},
+       CheckingLines(7) +
+           Fatal("Environment variable for FrontDoor not found")},
       {"SETUP.FD one byte short", Config({global, {"FD=YES"}, area}),
-       Checking(7) + "Reading fd\\SETUP.FD\r\n" +
+       CheckingLines(7) + "Reading fd\\SETUP.FD\r\n" +
            Fatal("Couldn't read fd\\SETUP.FD"),
        3, {{"FD", "fd"}},
        [](MailboxFixture& box) { box.Write("fd/setup.fd", ShortSetupFd()); }},
       {"SETUP.FD of another version", Config({global, {"FD=YES"}, area}),
-       Checking(7) + "Reading fd\\SETUP.FD\r\n" +
+       CheckingLines(7) + "Reading fd\\SETUP.FD\r\n" +
            Fatal("Can't handle SETUP.FD: wrong version or fingerprint"),
        3, {{"FD", "fd"}},
        [](MailboxFixture& box) {
@@ -228,7 +199,7 @@ TEST(AuditFrameTest, ConsoleOfConfigurationFaults) {
        }},
       {"SETUP.FD read, no FrontDoor file list named",
        Config({global, {"FD=YES"}, area}),
-       Checking(7) + "Reading fd\\SETUP.FD\r\n" +
+       CheckingLines(7) + "Reading fd\\SETUP.FD\r\n" +
            Fatal("No FD filelistname defined"),
        3, {{"FD", "fd"}},
        [](MailboxFixture& box) {
@@ -238,7 +209,7 @@ TEST(AuditFrameTest, ConsoleOfConfigurationFaults) {
        }},
       {"secure list from SETUP.FD in a missing directory",
        Config({global, {"FD=YES", "FDFLNAME=FD.TXT"}, area}),
-       Checking(8) + "Reading fd\\SETUP.FD\r\n" +
+       CheckingLines(8) + "Reading fd\\SETUP.FD\r\n" +
            Fatal("Couldn't create nodir\\seclist.fd"),
        3, {{"FD", "fd"}},
        [](MailboxFixture& box) {
@@ -252,7 +223,7 @@ TEST(AuditFrameTest, ConsoleOfConfigurationFaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MailboxFixture box;
-    WriteTemplates(box);
+    WriteMailboxFiles(box);
     box.MakeDirectory("AREA");
     if (c.setup) c.setup(box);
     box.Write("VELDRIX.CFG", CrLf(c.config));
@@ -264,7 +235,7 @@ TEST(AuditFrameTest, ConsoleOfConfigurationFaults) {
 
 TEST(AuditFrameTest, LongAreaNameIsCutOnTheProgressLine) {
   MailboxFixture box;
-  WriteTemplates(box);
+  WriteMailboxFiles(box);
   box.MakeDirectory("AREA");
   // The line is cut at 255 characters: the name keeps 246 of them.
   std::string name(300, 'a');
@@ -272,7 +243,7 @@ TEST(AuditFrameTest, LongAreaNameIsCutOnTheProgressLine) {
             CrLf({"[GLOBAL]", "SYSTEMNAME=Box", "SYSOPNAME=Op", "[AREA]",
                   "AREADIR=AREA", "AREANAME=" + name}));
   MailboxFixture::Result result = box.Run({});
-  ExpectFinished(result, Checking(6) + "Processing Area: " +
+  ExpectFinished(result, kBanner + CheckingLines(6) + "Processing Area: " +
                              std::string(238, 'a') + "\r\n");
 }
 
@@ -301,7 +272,7 @@ TEST(AuditFrameTest, NamesFromBinkleyCfgAndSetupFd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MailboxFixture box;
-    WriteTemplates(box);
+    WriteMailboxFiles(box);
     Env env = c.env;
     for (auto& [variable, value] : env) {
       if (variable.rfind("VELDRIX_DRIVE_", 0) == 0) value = box.root();
@@ -325,7 +296,7 @@ TEST(AuditFrameTest, NamesFromBinkleyCfgAndSetupFd) {
     // The packer runs for the AVAIL list under the archive name that
     // BINKLEY.CFG gave.
     box.Write("packer.sh", "#!/bin/sh\necho \"$@\" > packer.log\n");
-    ASSERT_EQ(0, chmod(box.Path("packer.sh").c_str(), 0755));
+    MakeExecutable(box, "packer.sh");
     Lines config = Config(
         {{"[GLOBAL]", "BT=YES", "BTADDTOAVAIL=YES", "BTADDTOOKFILE=YES",
           "BTADDTOKREQLIST=YES", "BTAVAILNAME=AVAIL.TXT", "BTPACKAVAIL=YES",
@@ -339,9 +310,8 @@ TEST(AuditFrameTest, NamesFromBinkleyCfgAndSetupFd) {
     box.Write("VELDRIX.CFG", CrLf(config));
 
     MailboxFixture::Result result = box.Run({}, env);
-    int lines = static_cast<int>(config.size());
-    ExpectFinished(result, Checking(lines) + "Reading " + c.bt_shown +
-                               "\r\nReading " + c.fd_shown +
+    ExpectFinished(result, ConsoleAfterChecks(config) + "Reading " +
+                               c.bt_shown + "\r\nReading " + c.fd_shown +
                                "\r\nProcessing Area: Area One\r\n"
                                "Executing:\r\n\r\n"
                                "PACKER.SH a BT\\AVAIL.ZIP AVAIL.TXT\r\n\r\n"
@@ -377,9 +347,9 @@ TEST(AuditFrameTest, ConfigurationNameCases) {
     std::function<void(MailboxFixture&)> setup = nullptr;
   };
   const std::string local =
-      Checking(1) + Fatal("No [AREA] region in configfile");
+      CheckingLines(1) + Fatal("No [AREA] region in configfile");
   const std::string in_sub =
-      Checking(2) + Fatal("No [AREA] region in configfile");
+      CheckingLines(2) + Fatal("No [AREA] region in configfile");
   const Case cases[] = {
       {"lower-case local file", {}, {{"VELDRIX", "sub"}}, local, 3,
        [](MailboxFixture& box) { box.Write("veldrix.cfg", "[GLOBAL]\r\n"); }},
@@ -437,7 +407,7 @@ TEST(AuditFrameTest, ConfigurationNameCases) {
 // already there stays as it was.
 TEST(AuditFrameTest, CreationProbesLeaveNothingBehind) {
   MailboxFixture box;
-  WriteTemplates(box);
+  WriteMailboxFiles(box);
   box.MakeDirectory("AREA");
   box.MakeDirectory("OUT");
   box.Write("OUT/KEEP.TXT", "kept\r\n", LocalDate(1995, 5, 5));
@@ -447,7 +417,8 @@ TEST(AuditFrameTest, CreationProbesLeaveNothingBehind) {
                   "BTAVAILNAME=OUT\\AVAIL.TXT", "BTOKFILENAME=out\\keep.txt",
                   "FDFLNAME=c:out\\fd.txt", "[AREA]", "AREADIR=AREA"}));
   MailboxFixture::Result result = box.Run({});
-  ExpectFinished(result, Checking(10) + "Processing Area: \r\n");
+  ExpectFinished(result,
+                 kBanner + CheckingLines(10) + "Processing Area: \r\n");
   EXPECT_FALSE(box.Exists("UNUSED.TXT"));
   EXPECT_FALSE(box.Exists("OUT/UNUSED.ZIP"));
   EXPECT_FALSE(box.Exists("OUT/AVAIL.TXT"));
@@ -489,12 +460,12 @@ int RunIntoClosedPipe(const MailboxFixture& box) {
 // handling.
 TEST(AuditFrameTest, ConsoleThatNobodyReads) {
   MailboxFixture box;
-  WriteTemplates(box);
+  WriteMailboxFiles(box);
   box.Write("AREA/FOO.ZIP", "foo", LocalDate(1999, 1, 1));
   box.Write("AREA/files.bbs", CrLf({"FOO.ZIP      Foo file"}));
   box.Write("packer.sh",
             "#!/bin/sh\ngrep SigIgn /proc/$$/status > signals.txt\n");
-  ASSERT_EQ(0, chmod(box.Path("packer.sh").c_str(), 0755));
+  MakeExecutable(box, "packer.sh");
   box.Write("VELDRIX.CFG",
             CrLf({"[GLOBAL]", "SYSTEMNAME=Box", "SYSOPNAME=Op", "FL=YES",
                   "FLADDTOFL=YES", "FLNAME=ALL.TXT", "FLPACKFL=YES",

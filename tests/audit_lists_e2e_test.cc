@@ -5,36 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "mailers/setup_fd_test.h"
+#include "tests/e2e_support.h"
 #include "tests/mailbox_fixture.h"
 
 namespace {
-
-const char kBanner[] = "\r\nArbelon V1.00\r\n\r\n\r\n";
-
-std::string CheckingLines(int count) {
-  std::string text;
-  for (int n = 1; n <= count; ++n) {
-    text += "Checking configfile line " + std::to_string(n) + "\r\n";
-  }
-  return text;
-}
-
-// The console of a successful run up to the summary, and the summary line.
-void ExpectFinished(const MailboxFixture::Result& result,
-                    const std::string& before_summary) {
-  EXPECT_EQ(0, result.exit_code) << result.output;
-  ASSERT_GE(result.output.size(), before_summary.size()) << result.output;
-  EXPECT_EQ(before_summary, result.output.substr(0, before_summary.size()));
-  std::string summary = result.output.substr(before_summary.size());
-  EXPECT_TRUE(std::regex_match(
-      summary, std::regex("Worked real hard for 00:00:0[0-9], but I'm ready "
-                          "now\\.\r\n")))
-      << summary;
-}
 
 // Local noon, n days from today (n may be negative).
 std::time_t DaysFromToday(int n) {
@@ -43,42 +21,21 @@ std::time_t DaysFromToday(int n) {
   return LocalDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday + n);
 }
 
-std::string DateText(std::time_t when) {
-  char text[16];
-  std::strftime(text, sizeof text, "%d.%m.%y", std::localtime(&when));
-  return text;
-}
-
 std::string Sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 std::string Rep(char c, int n) {
   return std::string(static_cast<std::size_t>(n), c);
 }
 
-std::string CreditBox() {
-  std::string top = " \xC9" + Rep('\xCD', 76) + "\xBB";
-  std::string text = "Compiled by Arbelon V1.00";
-  std::size_t before = (76 - text.size()) / 2;
-  std::string middle = " \xBA" + std::string(before, ' ') + text +
-                       std::string(76 - text.size() - before, ' ') + "\xBA";
-  std::string bottom = " \xC8" + Rep('\xCD', 76) + "\xBC";
-  return CrLf({"", top, middle, bottom});
-}
-
-// The four templates (an empty vector gives an empty file), an include list
-// that wants every file and an exclude list that keeps the description
-// lists and their backups out.
-void WriteTemplates(MailboxFixture& box,
-                    const std::vector<std::string>& list_head,
-                    const std::vector<std::string>& list_foot,
-                    const std::vector<std::string>& area_head,
-                    const std::vector<std::string>& area_foot) {
-  box.Write("listhead.tpl", CrLf(list_head));
-  box.Write("listfoot.tpl", CrLf(list_foot));
-  box.Write("areahead.tpl", CrLf(area_head));
-  box.Write("areafoot.tpl", CrLf(area_foot));
-  box.Write("include.lst", CrLf({"*.*"}));
-  box.Write("exclude.lst", CrLf({"FILES.*"}));
+// The four templates, an include list that wants every file and an exclude
+// list that keeps the description lists and their backups out.
+void WriteMailboxFiles(MailboxFixture& box,
+                       const std::vector<std::string>& list_head,
+                       const std::vector<std::string>& list_foot,
+                       const std::vector<std::string>& area_head,
+                       const std::vector<std::string>& area_foot) {
+  WriteTemplates(box, list_head, list_foot, area_head, area_foot);
+  WriteFileMasks(box, {"*.*"}, {"FILES.*"});
 }
 
 // The settings every run needs before its own lines.
@@ -99,7 +56,7 @@ std::vector<std::string> Join(std::vector<std::string> a,
 // NODESCRIPTION, the offline text centred and cut.
 TEST(AuditListsTest, EntryLinesFollowTheListFormat) {
   MailboxFixture box;
-  WriteTemplates(box, {}, {}, {}, {});
+  WriteMailboxFiles(box, {}, {}, {}, {});
   std::time_t today = DaysFromToday(0);
   std::time_t old = LocalDate(1993, 2, 1);
   box.Write("AREA/FOO.ZIP", Rep('f', 12345), today);
@@ -127,8 +84,7 @@ TEST(AuditListsTest, EntryLinesFollowTheListFormat) {
        "NODESCRIPTION=-", "NEWFILESDAYS=2"});
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
-  ExpectFinished(result, std::string(kBanner) +
-                             CheckingLines(static_cast<int>(config.size())) +
+  ExpectFinished(result, ConsoleAfterChecks(config) +
                              "Processing Area: Main\r\n"
                              "Processing Area: Narrow\r\n");
 
@@ -159,7 +115,7 @@ TEST(AuditListsTest, EntryLinesFollowTheListFormat) {
 // done on the text before its placeholders are expanded.
 TEST(AuditListsTest, WrappingCutsAtTheDescriptionColumns) {
   MailboxFixture box;
-  WriteTemplates(box, {}, {}, {}, {});
+  WriteMailboxFiles(box, {}, {}, {}, {});
   std::time_t old = LocalDate(1993, 2, 1);
   std::time_t today = DaysFromToday(0);
   box.Write("WIDE/FOO.ZIP", Rep('f', 100), old);
@@ -189,8 +145,7 @@ TEST(AuditListsTest, WrappingCutsAtTheDescriptionColumns) {
        "AREANAME=Narrow", "AREADIR=NARROW", "WRAPWIDTH=20", "BYTESWIDTH=3"});
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
-  ExpectFinished(result, std::string(kBanner) +
-                             CheckingLines(static_cast<int>(config.size())) +
+  ExpectFinished(result, ConsoleAfterChecks(config) +
                              "Processing Area: Wide\r\n"
                              "Processing Area: Narrow\r\n");
 
@@ -234,7 +189,7 @@ TEST(AuditListsTest, WrappingCutsAtTheDescriptionColumns) {
 // which scope and part; placeholders in descriptions expand too.
 TEST(AuditListsTest, PlaceholdersByScopeAndPart) {
   MailboxFixture box;
-  WriteTemplates(
+  WriteMailboxFiles(
       box,
       {"%YL10:", "%yr10", "%YC10|", "%YC09|", "%YL00|", "%YL02|", "%YR02|",
        "%XL05 %YQ05 %AL00 %IL00 %FR05 %NL00", "%ZL00 %MR03 %DL00"},
@@ -252,8 +207,7 @@ TEST(AuditListsTest, PlaceholdersByScopeAndPart) {
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result =
       box.Run({}, {{"VELDRIX_DRIVE_C", box.Path("CDRIVE")}});
-  ExpectFinished(result, std::string(kBanner) +
-                             CheckingLines(static_cast<int>(config.size())) +
+  ExpectFinished(result, ConsoleAfterChecks(config) +
                              "Processing Area: Utils\r\n");
   std::string date = DateText(DaysFromToday(0));
   std::vector<std::string> lines = {
@@ -279,7 +233,7 @@ TEST(AuditListsTest, PlaceholdersByScopeAndPart) {
 // entries only, without list header, list footer and credit box.
 TEST(AuditListsTest, CountersPerListAndListsFedBySomeAreas) {
   MailboxFixture box;
-  WriteTemplates(box, {"Head %FR05"}, {"Total: %FL00 files %BL00 bytes "
+  WriteMailboxFiles(box, {"Head %FR05"}, {"Total: %FL00 files %BL00 bytes "
                                        "%NL00 new %OL00 offline"},
                  {"== %AL00 =="},
                  {"%AL00: %FL00 files %BL00 bytes %NL00 new %OL00 offline"});
@@ -306,8 +260,7 @@ TEST(AuditListsTest, CountersPerListAndListsFedBySomeAreas) {
        "BTADDTOKAVAIL=YES", "[AREA]", "AREANAME=Three", "AREADIR=THREE"});
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
-  ExpectFinished(result, std::string(kBanner) +
-                             CheckingLines(static_cast<int>(config.size())) +
+  ExpectFinished(result, ConsoleAfterChecks(config) +
                              "Processing Area: One\r\n"
                              "Processing Area: Two\r\n"
                              "Processing Area: Three\r\n");
@@ -351,19 +304,18 @@ TEST(AuditListsTest, CountersPerListAndListsFedBySomeAreas) {
   }
 }
 
-// A SETUP.FD record with the given list and alias names.
+// A SETUP.FD record with the given list and alias names, and no sysop or
+// system name.
 std::string SetupRecord(const std::string& list, const std::string& alias,
                         const std::string& sec_list,
                         const std::string& sec_alias) {
-  std::string record(14699, '\0');
-  record.replace(0, 5, std::string("QeLu\0", 5));
-  record[5] = '\0';
-  record[6] = '\x01';
-  record.replace(1060, list.size(), list);
-  record.replace(1131, alias.size(), alias);
-  record.replace(4076, sec_list.size(), sec_list);
-  record.replace(4166, sec_alias.size(), sec_alias);
-  return record;
+  SetupFdNames names;
+  names.list = list;
+  names.alias = alias;
+  names.seclist = sec_list;
+  names.secalias = sec_alias;
+  names.sysop = names.system = "";
+  return BuildSetupFd(names);
 }
 
 // Request lists: pattern entries with and without password, directory
@@ -372,7 +324,7 @@ std::string SetupRecord(const std::string& list, const std::string& alias,
 // shared ones included, the region line that ends a region never.
 TEST(AuditListsTest, RequestListsAndTheirRegions) {
   MailboxFixture box;
-  WriteTemplates(box, {}, {}, {}, {});
+  WriteMailboxFiles(box, {}, {}, {}, {});
   std::time_t old = LocalDate(1993, 2, 1);
   box.Write("CROOT/FOO.ZIP", "foo", old);
   box.Write("inc1.lst", CrLf({"*.ZIP", "; comment", "", "  *.ARJ  "}));
@@ -400,8 +352,7 @@ TEST(AuditListsTest, RequestListsAndTheirRegions) {
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result =
       box.Run({}, {{"VELDRIX_DRIVE_C", box.Path("CROOT")}});
-  ExpectFinished(result, std::string(kBanner) +
-                             CheckingLines(static_cast<int>(config.size())) +
+  ExpectFinished(result, ConsoleAfterChecks(config) +
                              "Processing Area: Root\r\n"
                              "Processing Area: Two\r\n"
                              "Processing Area: Three\r\n");
@@ -427,6 +378,17 @@ TEST(AuditListsTest, RequestListsAndTheirRegions) {
   }
 }
 
+// The mailbox of the runs that end in an area: "head" and "foot" around the
+// lists, the given area frames, FOO.ZIP in AREA and its description list.
+void WriteFooArea(MailboxFixture& box,
+                  const std::vector<std::string>& area_head,
+                  const std::vector<std::string>& area_foot,
+                  const std::vector<std::string>& files_bbs) {
+  WriteMailboxFiles(box, {"head"}, {"foot"}, area_head, area_foot);
+  box.Write("AREA/FOO.ZIP", "foo", LocalDate(1993, 2, 1));
+  box.Write("AREA/FILES.BBS", CrLf(files_bbs));
+}
+
 // A request list that an area asks for without a name ends the run after
 // the area's footer, with the file lists written up to there.
 TEST(AuditListsTest, MissingRequestListNames) {
@@ -443,9 +405,7 @@ TEST(AuditListsTest, MissingRequestListNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     MailboxFixture box;
-    WriteTemplates(box, {"head"}, {"foot"}, {"area %AL00"}, {"end %FL00"});
-    box.Write("AREA/FOO.ZIP", "foo", LocalDate(1993, 2, 1));
-    box.Write("AREA/FILES.BBS", CrLf({"FOO.ZIP      Foo"}));
+    WriteFooArea(box, {"area %AL00"}, {"end %FL00"}, {"FOO.ZIP      Foo"});
     box.Write("BINKLEY.CFG", CrLf({"Sysop Someone"}));
     // Empty list names for the ordinary pair; the secure alias is set.
     box.Write("SETUP.FD", SetupRecord("", "", "", "SA.LST"));
@@ -459,8 +419,7 @@ TEST(AuditListsTest, MissingRequestListNames) {
     box.Write("VELDRIX.CFG", CrLf(config));
     MailboxFixture::Result result = box.Run({});
     EXPECT_EQ(3, result.exit_code);
-    EXPECT_EQ(std::string(kBanner) +
-                  CheckingLines(static_cast<int>(config.size())) +
+    EXPECT_EQ(ConsoleAfterChecks(config) +
                   "Reading BINKLEY.CFG\r\nReading SETUP.FD\r\n"
                   "Processing Area: Files\r\nError: " + c.message + "!\r\n",
               result.output);
@@ -497,9 +456,7 @@ TEST(AuditListsTest, BadPlaceholderInADescription) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MailboxFixture box;
-    WriteTemplates(box, {"head"}, {"foot"}, {"area"}, {"end"});
-    box.Write("AREA/FOO.ZIP", "foo", LocalDate(1993, 2, 1));
-    box.Write("AREA/FILES.BBS", CrLf(c.files_bbs));
+    WriteFooArea(box, {"area"}, {"end"}, c.files_bbs);
     std::vector<std::string> config = Join(
         GlobalStart(),
         {"FL=YES", "FLADDTOFL=YES", "FLNAME=ALL.TXT", "FD=YES",
@@ -511,8 +468,7 @@ TEST(AuditListsTest, BadPlaceholderInADescription) {
     box.Write("VELDRIX.CFG", CrLf(config));
     MailboxFixture::Result result = box.Run({});
     EXPECT_EQ(7, result.exit_code);
-    EXPECT_EQ(std::string(kBanner) +
-                  CheckingLines(static_cast<int>(config.size())) +
+    EXPECT_EQ(ConsoleAfterChecks(config) +
                   "Processing Area: Files\r\nError: " + c.message +
                   " is not a valid template!\r\n",
               result.output);
@@ -546,9 +502,7 @@ TEST(AuditListsTest, MissingFileListNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     MailboxFixture box;
-    WriteTemplates(box, {"head"}, {"foot"}, {"area %AL00"}, {"end %FL00"});
-    box.Write("AREA/FOO.ZIP", "foo", LocalDate(1993, 2, 1));
-    box.Write("AREA/FILES.BBS", CrLf({"FOO.ZIP      Foo"}));
+    WriteFooArea(box, {"area %AL00"}, {"end %FL00"}, {"FOO.ZIP      Foo"});
     box.Write("SETUP.FD", SetupRecord("L.LST", "A.LST", "SL.LST", "SA.LST"));
     std::vector<std::string> global = {
         "FL=YES", "BT=YES", "BTKAVAILNAME=KNOWN.TXT", "BTOKFILENAME=OK.LST",
@@ -574,8 +528,7 @@ TEST(AuditListsTest, MissingFileListNames) {
     box.Write("VELDRIX.CFG", CrLf(config));
     MailboxFixture::Result result = box.Run({});
     EXPECT_EQ(3, result.exit_code);
-    EXPECT_EQ(std::string(kBanner) +
-                  CheckingLines(static_cast<int>(config.size())) +
+    EXPECT_EQ(ConsoleAfterChecks(config) +
                   "Reading SETUP.FD\r\nProcessing Area: Files\r\nError: " +
                   c.message + "!\r\n",
               result.output);
@@ -589,7 +542,7 @@ TEST(AuditListsTest, MissingFileListNames) {
 // a directory or a name the search cannot see is not.
 TEST(AuditListsTest, EntriesAreLookedUpLikeTheDirectorySearch) {
   MailboxFixture box;
-  WriteTemplates(box, {}, {}, {}, {});
+  WriteMailboxFiles(box, {}, {}, {}, {});
   box.Write("include.lst", CrLf({"*"}));
   box.Write("exclude.lst", CrLf({"FILES.*"}));
   std::time_t old = LocalDate(1993, 2, 1);
@@ -612,8 +565,7 @@ TEST(AuditListsTest, EntriesAreLookedUpLikeTheDirectorySearch) {
                            "[AREA]", "AREADIR=AREA"});
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
-  ExpectFinished(result, std::string(kBanner) +
-                             CheckingLines(static_cast<int>(config.size())) +
+  ExpectFinished(result, ConsoleAfterChecks(config) +
                              "Processing Area: \r\n");
   const std::string offline = " " + Sp(4) + "[OFFLINE]" + Sp(5) + " ";
   std::vector<std::string> lines = {

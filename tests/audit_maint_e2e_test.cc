@@ -9,37 +9,19 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/e2e_support.h"
 #include "tests/mailbox_fixture.h"
 
 namespace {
 
-const char kBanner[] = "\r\nArbelon V1.00\r\n\r\n\r\n";
-
-std::string CheckingLines(int count) {
-  std::string text;
-  for (int n = 1; n <= count; ++n) {
-    text += "Checking configfile line " + std::to_string(n) + "\r\n";
-  }
-  return text;
-}
-
-const std::regex kSummary(
-    "Worked real hard for 00:00:0[0-9], but I'm ready now\\.\r\n");
-
-// Templates that put nothing but the entries into the lists.
-void WriteTemplates(MailboxFixture& box) {
-  box.Write("listhead.tpl", "");
-  box.Write("listfoot.tpl", "");
-  box.Write("areahead.tpl", "");
-  box.Write("areafoot.tpl", "");
-}
-
-void MakeExecutable(MailboxFixture& box, const std::string& relative) {
-  ASSERT_EQ(0, chmod(box.Path(relative).c_str(), 0755));
+// Templates that put nothing but the entries into the lists, an include
+// list that wants *.ZIP and an empty exclude list.
+void WriteZipMailbox(MailboxFixture& box) {
+  WriteTemplates(box, {}, {}, {}, {});
+  WriteFileMasks(box, {"*.ZIP"}, {});
 }
 
 int Mode(const MailboxFixture& box, const std::string& relative) {
@@ -252,27 +234,19 @@ TEST(AuditMaintTest, DescriptionListMaintenanceTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MailboxFixture box;
-    WriteTemplates(box);
+    WriteTemplates(box, {}, {}, {}, {});
     box.MakeDirectory("AREA");
     for (const AreaFile& file : c.files) {
       box.Write("AREA/" + file.name, file.contents);
     }
     if (c.has_list) box.Write("AREA/" + c.list_name, c.list);
-    box.Write("include.lst", CrLf(c.include));
-    box.Write("exclude.lst", CrLf(c.exclude));
+    WriteFileMasks(box, c.include, c.exclude);
     std::vector<std::string> config = AreaConfig(c.global, c.area);
     box.Write("VELDRIX.CFG", CrLf(config));
 
     MailboxFixture::Result result = box.Run({});
-    std::string expected_console =
-        kBanner + CheckingLines(static_cast<int>(config.size())) +
-        "Processing Area: \r\n";
-    EXPECT_EQ(0, result.exit_code) << result.output;
-    ASSERT_GE(result.output.size(), expected_console.size()) << result.output;
-    EXPECT_EQ(expected_console, result.output.substr(0, expected_console.size()));
-    EXPECT_TRUE(std::regex_match(result.output.substr(expected_console.size()),
-                                 kSummary))
-        << result.output;
+    ExpectFinished(result,
+                   ConsoleAfterChecks(config) + "Processing Area: \r\n");
 
     EXPECT_EQ(c.expected_list, box.Read("AREA/" + c.list_name));
     if (c.backup_name.empty()) {
@@ -288,13 +262,22 @@ TEST(AuditMaintTest, DescriptionListMaintenanceTable) {
   }
 }
 
+// One area in AREA holding FOO.ZIP and a description list that names it, no
+// lists; returns the description list as written.
+std::string WriteFooArea(MailboxFixture& box) {
+  WriteZipMailbox(box);
+  box.Write("AREA/FOO.ZIP", "f");
+  const std::string list = CrLf({"foo.zip      Foo"});
+  box.Write("AREA/files.bbs", list);
+  box.Write("VELDRIX.CFG", CrLf(AreaConfig({}, {})));
+  return list;
+}
+
 // Every later run backs up what the earlier one wrote, byte for byte.
 TEST(AuditMaintTest, SecondRunBacksUpTheFirstRunsList) {
   MailboxFixture box;
-  WriteTemplates(box);
+  WriteZipMailbox(box);
   box.Write("AREA/FOO.ZIP", "f");
-  box.Write("include.lst", CrLf({"*.ZIP"}));
-  box.Write("exclude.lst", "");
   box.Write("VELDRIX.CFG", CrLf(AreaConfig({}, {})));
   ASSERT_EQ(0, box.Run({}).exit_code);
   EXPECT_EQ(CrLf({"", "FOO.ZIP"}), box.Read("AREA/files.bbs"));
@@ -311,18 +294,11 @@ TEST(AuditMaintTest, SecondRunBacksUpTheFirstRunsList) {
 // the run (exit code 3) before any area is processed; the list is untouched.
 TEST(AuditMaintTest, ReadOnlyDescriptionList) {
   MailboxFixture box;
-  WriteTemplates(box);
-  box.Write("AREA/FOO.ZIP", "f");
-  const std::string list = CrLf({"foo.zip      Foo"});
-  box.Write("AREA/files.bbs", list);
-  ASSERT_EQ(0, chmod(box.Path("AREA/files.bbs").c_str(), 0444));
-  box.Write("include.lst", CrLf({"*.ZIP"}));
-  box.Write("exclude.lst", "");
-  std::vector<std::string> config = AreaConfig({}, {});
-  box.Write("VELDRIX.CFG", CrLf(config));
+  const std::string list = WriteFooArea(box);
+  MakeReadOnly(box, "AREA/files.bbs");
   MailboxFixture::Result result = box.Run({});
   EXPECT_EQ(3, result.exit_code);
-  EXPECT_EQ(kBanner + CheckingLines(static_cast<int>(config.size())) +
+  EXPECT_EQ(ConsoleAfterChecks(AreaConfig({}, {})) +
                 "Error: Couldn't find nor create AREA\\files.bbs!\r\n",
             result.output);
   EXPECT_EQ(list, box.Read("AREA/files.bbs"));
@@ -334,19 +310,12 @@ TEST(AuditMaintTest, ReadOnlyDescriptionList) {
 // A read-only backup cannot be overwritten, also with root's rights.
 TEST(AuditMaintTest, ReadOnlyBackupEndsTheRun) {
   MailboxFixture box;
-  WriteTemplates(box);
-  box.Write("AREA/FOO.ZIP", "f");
-  const std::string list = CrLf({"foo.zip      Foo"});
-  box.Write("AREA/files.bbs", list);
+  const std::string list = WriteFooArea(box);
   box.Write("AREA/files.bak", "old backup\r\n");
-  ASSERT_EQ(0, chmod(box.Path("AREA/files.bak").c_str(), 0444));
-  box.Write("include.lst", CrLf({"*.ZIP"}));
-  box.Write("exclude.lst", "");
-  std::vector<std::string> config = AreaConfig({}, {});
-  box.Write("VELDRIX.CFG", CrLf(config));
+  MakeReadOnly(box, "AREA/files.bak");
   MailboxFixture::Result result = box.Run({});
   EXPECT_EQ(4, result.exit_code);
-  EXPECT_EQ(kBanner + CheckingLines(static_cast<int>(config.size())) +
+  EXPECT_EQ(ConsoleAfterChecks(AreaConfig({}, {})) +
                 "Processing Area: \r\n"
                 "Error: Couldn't make backup of AREA\\files.bbs!\r\n",
             result.output);
@@ -359,20 +328,13 @@ TEST(AuditMaintTest, ReadOnlyBackupEndsTheRun) {
 // the message of that step, after the backup was made.
 TEST(AuditMaintTest, WorkingCopyNeverFollowsALink) {
   MailboxFixture box;
-  WriteTemplates(box);
-  box.Write("AREA/FOO.ZIP", "f");
-  const std::string list = CrLf({"foo.zip      Foo"});
-  box.Write("AREA/files.bbs", list);
+  const std::string list = WriteFooArea(box);
   box.Write("victim.txt", "precious\r\n");
   ASSERT_EQ(0, symlink(box.Path("victim.txt").c_str(),
                        box.Path("TMP/files.bbs").c_str()));
-  box.Write("include.lst", CrLf({"*.ZIP"}));
-  box.Write("exclude.lst", "");
-  std::vector<std::string> config = AreaConfig({}, {});
-  box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
   EXPECT_EQ(4, result.exit_code) << result.output;
-  EXPECT_EQ(kBanner + CheckingLines(static_cast<int>(config.size())) +
+  EXPECT_EQ(ConsoleAfterChecks(AreaConfig({}, {})) +
                 "Processing Area: \r\nError: Handling of " + box.root() +
                 "/TMP\\files.bbs or AREA\\files.bbs failed!\r\n",
             result.output);
@@ -406,12 +368,23 @@ std::vector<std::string> PackConfig(const std::vector<std::string>& extra) {
 }
 
 void WritePackMailbox(MailboxFixture& box) {
-  WriteTemplates(box);
+  WriteZipMailbox(box);
   box.Write("AREA/FOO.ZIP", "foo");
   box.Write("AREA/files.bbs", CrLf({"FOO.ZIP      Foo"}));
-  box.Write("include.lst", CrLf({"*.ZIP"}));
-  box.Write("exclude.lst", "");
 }
+
+// The console of a run of config up to the end of what the archiver that
+// WritePacker wrote says, when it packs the one list.
+std::string PackingConsole(const std::vector<std::string>& config) {
+  return ConsoleAfterChecks(config) +
+         "Processing Area: \r\n"
+         "Executing:\r\n\r\nPACKER.SH -a ALL.ARC ALL.TXT\r\n"
+         "packing\n\r\n";
+}
+
+// What follows the archiver's output when the run swapped.
+const char kUsedPattern[] =
+    "Used [1-9][0-9]* bytes for swapping\\.\r\n\r\n\r\n";
 
 TEST(AuditMaintTest, PackingWithSwapShowsTheUsedLineAndLeavesNoSwapFile) {
   MailboxFixture box;
@@ -420,20 +393,8 @@ TEST(AuditMaintTest, PackingWithSwapShowsTheUsedLineAndLeavesNoSwapFile) {
   std::vector<std::string> config = PackConfig({});
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
-  EXPECT_EQ(0, result.exit_code) << result.output;
-  std::string before = kBanner + CheckingLines(static_cast<int>(config.size())) +
-                       "Processing Area: \r\n"
-                       "Executing:\r\n\r\nPACKER.SH -a ALL.ARC ALL.TXT\r\n"
-                       "packing\n\r\n";
-  ASSERT_GE(result.output.size(), before.size()) << result.output;
-  EXPECT_EQ(before, result.output.substr(0, before.size()));
-  std::string rest = result.output.substr(before.size());
-  std::smatch used;
-  ASSERT_TRUE(std::regex_search(rest, used,
-                                std::regex("^Used [1-9][0-9]* bytes for "
-                                           "swapping\\.\r\n\r\n\r\n")))
-      << rest;
-  EXPECT_TRUE(std::regex_match(rest.substr(used.length()), kSummary)) << rest;
+  ExpectConsole(result, 0, PackingConsole(config),
+                std::string(kUsedPattern) + kSummaryPattern);
   EXPECT_EQ("-a ALL.ARC ALL.TXT\n", box.Read("packer.log"));
   // The swap file was there, private, while the archiver ran, and is gone.
   EXPECT_EQ("-rw-------\n", box.Read("swap.log"));
@@ -450,16 +411,8 @@ TEST(AuditMaintTest, PackingWithoutSwapHasNoUsedLine) {
                   "FDPACKFLNAME=FD.ARC", "FDFLNAME=FD.TXT"});
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
-  EXPECT_EQ(0, result.exit_code) << result.output;
   // FD is NO: its row is skipped whatever FDPACKFL says.
-  std::string before = kBanner + CheckingLines(static_cast<int>(config.size())) +
-                       "Processing Area: \r\n"
-                       "Executing:\r\n\r\nPACKER.SH -a ALL.ARC ALL.TXT\r\n"
-                       "packing\n\r\n\r\n\r\n";
-  ASSERT_GE(result.output.size(), before.size()) << result.output;
-  EXPECT_EQ(before, result.output.substr(0, before.size()));
-  EXPECT_TRUE(std::regex_match(result.output.substr(before.size()), kSummary))
-      << result.output;
+  ExpectFinished(result, PackingConsole(config) + "\r\n\r\n");
   EXPECT_EQ("", box.Read("swap.log"));  // ls found no swap file
   EXPECT_FALSE(box.Exists("TMP/veldrix.swp"));
 }
@@ -473,18 +426,9 @@ TEST(AuditMaintTest, FailedDeletionAfterPackingLeavesNoSwapFile) {
   std::vector<std::string> config = PackConfig({"DELLISTS=YES"});
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
-  EXPECT_EQ(5, result.exit_code) << result.output;
-  std::string before = kBanner + CheckingLines(static_cast<int>(config.size())) +
-                       "Processing Area: \r\n"
-                       "Executing:\r\n\r\nPACKER.SH -a ALL.ARC ALL.TXT\r\n"
-                       "packing\n\r\n";
-  ASSERT_GE(result.output.size(), before.size()) << result.output;
-  EXPECT_EQ(before, result.output.substr(0, before.size()));
-  EXPECT_TRUE(std::regex_match(
-      result.output.substr(before.size()),
-      std::regex("Used [1-9][0-9]* bytes for swapping\\.\r\n\r\n\r\n"
-                 "Error: Couldn't delete FileList!\r\n")))
-      << result.output;
+  ExpectConsole(result, 5, PackingConsole(config),
+                std::string(kUsedPattern) +
+                    "Error: Couldn't delete FileList!\r\n");
   EXPECT_EQ("-rw-------\n", box.Read("swap.log"));
   EXPECT_FALSE(box.Exists("TMP/veldrix.swp"));
 }
@@ -522,8 +466,8 @@ TEST(AuditMaintTest, SwapFileLinkMeansNoSwapSpace) {
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
   EXPECT_EQ(8, result.exit_code) << result.output;
-  EXPECT_EQ(kBanner + CheckingLines(static_cast<int>(config.size())) +
-                "Processing Area: \r\nError: Unable to allocate swap space!\r\n",
+  EXPECT_EQ(ConsoleAfterChecks(config) + "Processing Area: \r\n"
+                                         "Error: Unable to allocate swap space!\r\n",
             result.output);
   EXPECT_EQ("precious\r\n", box.Read("victim.txt"));
   EXPECT_EQ(victim_mode, Mode(box, "victim.txt"));
@@ -549,7 +493,7 @@ TEST(AuditMaintTest, ArchiverThatCannotStart) {
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
   EXPECT_EQ(6, result.exit_code) << result.output;
-  EXPECT_EQ(kBanner + CheckingLines(static_cast<int>(config.size())) +
+  EXPECT_EQ(ConsoleAfterChecks(config) +
                 "Processing Area: \r\n"
                 "Executing:\r\n\r\nPACKER.SH -a ALL.ARC ALL.TXT\r\n"
                 "Error: Couldn't pack ALL.TXT!\r\n",
@@ -581,11 +525,9 @@ TEST(AuditMaintTest, CountryFormatOfFileDates) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
     MailboxFixture box;
-    WriteTemplates(box);
+    WriteZipMailbox(box);
     box.Write("AREA/FOO.ZIP", "foo", LocalDate(1993, 12, 15));
     box.Write("AREA/files.bbs", CrLf({"FOO.ZIP      Foo"}));
-    box.Write("include.lst", CrLf({"*.ZIP"}));
-    box.Write("exclude.lst", "");
     box.Write("VELDRIX.CFG",
               CrLf(AreaConfig({"FL=YES", "FLADDTOFL=YES", "FLNAME=ALL.TXT"},
                               {})));
@@ -605,11 +547,9 @@ namespace {
 // letter case: an exact name first, else the first match in byte order.
 TEST(AuditMaintTest, DriveSeparatorsAndLetterCase) {
   MailboxFixture box;
-  WriteTemplates(box);
+  WriteZipMailbox(box);
   box.Write("mail/Area/FOO.ZIP", "f");
   box.Write("mail/area/BAR.ZIP", "b");
-  box.Write("include.lst", CrLf({"*.ZIP"}));
-  box.Write("exclude.lst", "");
   std::vector<std::string> config = {
       "[GLOBAL]",     "SYSTEMNAME=S",          "SYSOPNAME=O",
       "SWAPTOEMS=NO", "SWAPTODISK=NO",         "[AREA]",

@@ -8,58 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e_support.h"
 #include "tests/mailbox_fixture.h"
 
 namespace {
 
-const char kBanner[] = "\r\nArbelon V1.00\r\n\r\n\r\n";
-
-std::string CheckingLines(int count) {
-  std::string text;
-  for (int n = 1; n <= count; ++n) {
-    text += "Checking configfile line " + std::to_string(n) + "\r\n";
-  }
-  return text;
-}
-
-// The console of a successful run up to the summary, and the summary line.
-void ExpectFinished(const MailboxFixture::Result& result,
-                    const std::string& before_summary) {
-  EXPECT_EQ(0, result.exit_code) << result.output;
-  ASSERT_GE(result.output.size(), before_summary.size()) << result.output;
-  EXPECT_EQ(before_summary, result.output.substr(0, before_summary.size()));
-  std::string summary = result.output.substr(before_summary.size());
-  EXPECT_TRUE(std::regex_match(
-      summary, std::regex("Worked real hard for 00:00:0[0-9], but I'm ready "
-                          "now\\.\r\n")))
-      << summary;
-}
-
-std::string DateText(std::time_t when) {
-  char text[16];
-  std::strftime(text, sizeof text, "%d.%m.%y", std::localtime(&when));
-  return text;
-}
-
 // The four templates, the include and the exclude list in the mailbox root.
 void WriteCommonFiles(MailboxFixture& box) {
-  box.Write("listhead.tpl", CrLf({"List of %ZL00 (%YL00)"}));
-  box.Write("listfoot.tpl", CrLf({"%FR05 files, %BL00 bytes, %NL00 new, "
-                                  "%OL00 offline"}));
-  box.Write("areahead.tpl", CrLf({"Area %AL00 in %IL00"}));
-  box.Write("areafoot.tpl", CrLf({"%FL00 files here"}));
-  box.Write("include.lst", CrLf({"*.ZIP"}));
-  box.Write("exclude.lst", CrLf({"FILES.*"}));
-}
-
-std::string CreditBox() {
-  std::string top = " \xC9" + std::string(76, '\xCD') + "\xBB";
-  std::string text = "Compiled by Arbelon V1.00";
-  std::size_t before = (76 - text.size()) / 2;
-  std::string middle = " \xBA" + std::string(before, ' ') + text +
-                       std::string(76 - text.size() - before, ' ') + "\xBA";
-  std::string bottom = " \xC8" + std::string(76, '\xCD') + "\xBC";
-  return CrLf({"", top, middle, bottom});
+  WriteTemplates(box, {"List of %ZL00 (%YL00)"},
+                 {"%FR05 files, %BL00 bytes, %NL00 new, %OL00 offline"},
+                 {"Area %AL00 in %IL00"}, {"%FL00 files here"});
+  WriteFileMasks(box, {"*.ZIP"}, {"FILES.*"});
 }
 
 TEST(ProgramTest, CommandLineAndConfigurationSearch) {
