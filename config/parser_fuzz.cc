@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "frame/run_test_support.h"
 #include "host/memory_host.h"
 #include "mailers/setup_fd_test.h"
 
@@ -50,12 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   RunState run(host);
   SetDefaults(run);
   run.ConfigFileName = "VELDRIX.CFG";
-  int code = 0;
-  try {
-    ParseConfigFile(run);
-  } catch (const RunExit& exit) {
-    code = exit.code;
-  }
+  int code = ExitCodeOf([&run] { ParseConfigFile(run); }, 0);
   Check(code == 0 || code == exit_code::kConfig);
   Check(run.bound_settings == &run.GlobalSettings);
   for (const KeywordRow& row : KeywordTable()) {

@@ -7,6 +7,7 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "frame/run_test_support.h"
 #include "host/memory_host.h"
 
 namespace {
@@ -20,11 +21,8 @@ struct Outcome {
 Outcome Find(host::MemoryHost& host, const std::vector<const char*>& args) {
   RunState run(host);
   Outcome outcome;
-  try {
-    FindConfigFile(run, static_cast<int>(args.size()), args.data());
-  } catch (const RunExit& exit) {
-    outcome.code = exit.code;
-  }
+  outcome.code = ExitCodeOf(
+      [&] { FindConfigFile(run, static_cast<int>(args.size()), args.data()); });
   outcome.config = run.ConfigFileName;
   outcome.console = host.console();
   return outcome;

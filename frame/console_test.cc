@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/run_test_support.h"
 #include "host/memory_host.h"
 
 namespace {
@@ -28,18 +29,11 @@ TEST(ConsoleTest, TerminalOutputOverwritesThePreviousLine) {
 TEST(ConsoleTest, FatalErrorsShowTheirFrameAndCarryTheCode) {
   host::MemoryHost host;
   Console console(host);
-  try {
-    FatalError(console, 5, "Couldn't create X");
-    FAIL();
-  } catch (const RunExit& exit) {
-    EXPECT_EQ(5, exit.code);
-  }
-  try {
-    ReportLineError(console, 12, 3, "  fl =yes ", "Unknown keyword");
-    FAIL();
-  } catch (const RunExit& exit) {
-    EXPECT_EQ(3, exit.code);
-  }
+  EXPECT_EQ(5,
+            ExitCodeOf([&] { FatalError(console, 5, "Couldn't create X"); }));
+  EXPECT_EQ(3, ExitCodeOf([&] {
+              ReportLineError(console, 12, 3, "  fl =yes ", "Unknown keyword");
+            }));
   EXPECT_EQ(
       "Error: Couldn't create X!\r\n"
       "Error in line 12:\r\n  fl =yes \r\n\r\nUnknown keyword!\r\n",
@@ -51,10 +45,7 @@ TEST(ConsoleTest, StatusTextsAreCutAt255Characters) {
   Console console(host);
   const std::string name(300, 'N');
   console.StatusLine("Processing Area: " + name);
-  try {
-    FatalError(console, 3, "Couldn't find " + name);
-  } catch (const RunExit&) {
-  }
+  ExitCodeOf([&] { FatalError(console, 3, "Couldn't find " + name); });
   // The "!" of the error frame falls beyond the limit as well.
   EXPECT_EQ("Processing Area: " + name.substr(0, 238) + "\r\n" +
                 "Error: Couldn't find " + name.substr(0, 234) + "\r\n",

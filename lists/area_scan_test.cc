@@ -14,8 +14,6 @@
 #include "lists/list_test_support.h"
 
 using list_test::CloseLists;
-using list_test::ExitCodeOf;
-using list_test::Lines;
 using list_test::OpenList;
 using list_test::Sp;
 
@@ -110,7 +108,7 @@ TEST(AreaScan, EntriesOnlineOfflineAndOtherLines) {
                 "\r\n");
   std::string list = w.Scan();
   const std::string offline = Sp(4) + "[OFFLINE]" + Sp(5);
-  EXPECT_EQ(Lines({
+  EXPECT_EQ(CrLfLines({
                 "== Games ==",
                 "Games of the month",
                 "FOO.ZIP" + Sp(5) + " " + Sp(3) + "12345 01.06.95* A nice file",
@@ -153,13 +151,13 @@ TEST(AreaScan, PatternsTakeTheFirstFileInSearchOrder) {
     return name + Sp(12 - static_cast<int>(name.size())) + " " + Sp(7) +
            std::string(1, size) + " 01.01.90  " + d;
   };
-  EXPECT_EQ(Lines({line("AB*", '1', "p1"), line("AB?.TXT", '3', "p2"),
-                   line("*.TXT", '3', "p3"), line("AB.", '1', "p4"),
-                   line("AB-X", '2', "x"), line("ABC.TXT", '3', "c"),
-                   line("ABD.TXT", '4', "d"),
-                   "Z*" + Sp(10) + " " + Sp(4) + "[OFFLINE]" + Sp(5) +
-                       " none"}),
-            w.Scan());
+  EXPECT_EQ(
+      CrLfLines({line("AB*", '1', "p1"), line("AB?.TXT", '3', "p2"),
+                 line("*.TXT", '3', "p3"), line("AB.", '1', "p4"),
+                 line("AB-X", '2', "x"), line("ABC.TXT", '3', "c"),
+                 line("ABD.TXT", '4', "d"),
+                 "Z*" + Sp(10) + " " + Sp(4) + "[OFFLINE]" + Sp(5) + " none"}),
+      w.Scan());
 }
 
 TEST(AreaScan, NewFileMark) {
@@ -193,9 +191,9 @@ TEST(AreaScan, NewFileMark) {
                        (c.date.month < 10 ? "0" : "") +
                        std::to_string(c.date.month) + "." +
                        std::to_string(c.date.year % 100);
-    EXPECT_EQ(Lines({"A.ZIP" + Sp(7) + " " + Sp(7) + "1 " + date +
-                         std::string(1, c.want_mark) + " d",
-                     std::string(c.want_mark == '+' ? "1" : "0") + " new"}),
+    EXPECT_EQ(CrLfLines({"A.ZIP" + Sp(7) + " " + Sp(7) + "1 " + date +
+                             std::string(1, c.want_mark) + " d",
+                         std::string(c.want_mark == '+' ? "1" : "0") + " new"}),
               w.Scan());
   }
 }
@@ -211,7 +209,7 @@ TEST(AreaScan, AreaLayoutSettings) {
   w.AddAreaFile("SMALL.ZIP", 12, Day(1990, 1, 1));
   w.mem.AddFile("/FILES/FILES.BBS",
                 "BIG.ZIP     big\r\nSMALL.ZIP   \r\nGONE.ZIP    gone\r\n");
-  EXPECT_EQ(Lines({
+  EXPECT_EQ(CrLfLines({
                 "BIG.ZIP" + Sp(5) + " 123456 01.01.90  big",
                 "SMALL.ZIP" + Sp(3) + " " + Sp(1) + "12 01.01.90  no words",
                 "GONE.ZIP" + Sp(4) + " --- file is n gone",
@@ -239,11 +237,11 @@ TEST(AreaScan, CountsOnlyTheListsTheAreaFeeds) {
   fl.areaBytes = 7;
   std::string list = w.Scan();
   EXPECT_EQ("", w.mem.Contents("/cwd/AVAIL.TXT"));
-  EXPECT_EQ(Lines({"== Games ==",
-                   "A.ZIP" + Sp(7) + " " + Sp(5) + "100 15.06.95* d",
-                   "B.ZIP" + Sp(7) + " " + Sp(4) + "[OFFLINE]" + Sp(5) +
-                       " (Description missing)",
-                   "1 files, 1 new, 1 offline, 100 bytes"}),
+  EXPECT_EQ(CrLfLines({"== Games ==",
+                       "A.ZIP" + Sp(7) + " " + Sp(5) + "100 15.06.95* d",
+                       "B.ZIP" + Sp(7) + " " + Sp(4) + "[OFFLINE]" + Sp(5) +
+                           " (Description missing)",
+                       "1 files, 1 new, 1 offline, 100 bytes"}),
             list);
   EXPECT_EQ(11, fl.totalFiles);
   EXPECT_EQ(1, fl.areaFiles);
@@ -282,11 +280,11 @@ TEST(AreaScan, RequestEntries) {
   w.lr.lists[ListKind::kFdSecList].name = "FDLIST.LST";
   w.lr.lists[ListKind::kFdSecList].owner = static_cast<int>(ListKind::kFdList);
   w.Scan();
-  EXPECT_EQ(Lines({"C:\\FILES\\* !Secret", "C:\\FILES\\; all !Secret"}),
+  EXPECT_EQ(CrLfLines({"C:\\FILES\\* !Secret", "C:\\FILES\\; all !Secret"}),
             w.mem.Contents("/cwd/OKFILE.LST"));
-  EXPECT_EQ(Lines({"C:\\FILES\\* !Secret", "C:\\FILES\\; all !Secret"}),
+  EXPECT_EQ(CrLfLines({"C:\\FILES\\* !Secret", "C:\\FILES\\; all !Secret"}),
             w.mem.Contents("/cwd/PROT.LST"));
-  EXPECT_EQ(Lines({"C:\\FILES"}), w.mem.Contents("/cwd/FDLIST.LST"));
+  EXPECT_EQ(CrLfLines({"C:\\FILES"}), w.mem.Contents("/cwd/FDLIST.LST"));
 }
 
 TEST(AreaScan, RequestListsNeedTheirMailer) {
@@ -331,8 +329,8 @@ TEST(AreaScan, MissingRequestListNameEndsTheRunAfterTheArea) {
                   "!\r\n",
               w.mem.console());
     // The area itself is complete in the file lists.
-    EXPECT_EQ(Lines({"== Games ==", "Just a line",
-                     "0 files, 0 new, 0 offline, 0 bytes"}),
+    EXPECT_EQ(CrLfLines({"== Games ==", "Just a line",
+                         "0 files, 0 new, 0 offline, 0 bytes"}),
               w.Finish());
   }
 }
@@ -373,14 +371,15 @@ TEST(AreaScan, WrappedEntriesAndOtherLines) {
                 "A.ZIP       one two three four five six\r\n"
                 "A heading line that is long enough to be wrapped as well, "
                 "since every line is\r\n");
-  EXPECT_EQ(Lines({
-                "A.ZIP" + Sp(7) + " " + Sp(7) + "1 01.01.90  one two three four ",
-                Sp(32) + "five six",
-                "A heading line that is long enough to be wrapped as ",
-                Sp(32) + "well, since every ",
-                Sp(32) + "line is",
-            }),
-            w.Scan());
+  EXPECT_EQ(
+      CrLfLines({
+          "A.ZIP" + Sp(7) + " " + Sp(7) + "1 01.01.90  one two three four ",
+          Sp(32) + "five six",
+          "A heading line that is long enough to be wrapped as ",
+          Sp(32) + "well, since every ",
+          Sp(32) + "line is",
+      }),
+      w.Scan());
 }
 
 TEST(AreaScan, EachDirectoryIsSearchedOncePerArea) {

@@ -10,8 +10,6 @@
 #include "util/strings.h"
 
 using list_test::CloseLists;
-using list_test::ExitCodeOf;
-using list_test::Lines;
 using list_test::OpenList;
 using list_test::Sp;
 
@@ -116,12 +114,13 @@ TEST_F(RequestEntryTest, PatternEntriesTakeEveryIncludeLineAsRead) {
   WritePatternEntries(run, lr, ListKind::kOkFile, "");
   WritePatternEntries(run, lr, ListKind::kOkFile, "secret");
   CloseLists(mem, lr);
-  EXPECT_EQ(Lines({"C:\\FILES\\*.ZIP", "C:\\FILES\\; archives", "C:\\FILES\\",
-                   "C:\\FILES\\  *.LZH ", "C:\\FILES\\*.TXT",
-                   "C:\\FILES\\*.ZIP !secret", "C:\\FILES\\; archives !secret",
-                   "C:\\FILES\\ !secret", "C:\\FILES\\  *.LZH  !secret",
-                   "C:\\FILES\\*.TXT !secret"}),
-            mem.Contents("/out/OKFILE.LST"));
+  EXPECT_EQ(
+      CrLfLines({"C:\\FILES\\*.ZIP", "C:\\FILES\\; archives", "C:\\FILES\\",
+                 "C:\\FILES\\  *.LZH ", "C:\\FILES\\*.TXT",
+                 "C:\\FILES\\*.ZIP !secret", "C:\\FILES\\; archives !secret",
+                 "C:\\FILES\\ !secret", "C:\\FILES\\  *.LZH  !secret",
+                 "C:\\FILES\\*.TXT !secret"}),
+      mem.Contents("/out/OKFILE.LST"));
   // One read of the include list per call.
   EXPECT_EQ(2u, mem.files_read.size());
 }
@@ -130,7 +129,7 @@ TEST_F(RequestEntryTest, PatternEntriesAreCutAt255) {
   mem.AddFile("/cwd/INCLUDE.LST", std::string(300, 'A') + "\r\n");
   WritePatternEntries(run, lr, ListKind::kOkFile, "pw");
   CloseLists(mem, lr);
-  EXPECT_EQ(Lines({CutShort("C:\\FILES\\" + std::string(255, 'A'))}),
+  EXPECT_EQ(CrLfLines({CutShort("C:\\FILES\\" + std::string(255, 'A'))}),
             mem.Contents("/out/OKFILE.LST"));
 }
 
@@ -157,7 +156,7 @@ TEST_F(RequestEntryTest, SharedAndMissingListFiles) {
   WritePatternEntries(run, lr, ListKind::kKnownReqList, "");
   WritePatternEntries(run, lr, ListKind::kProtReqList, "");
   CloseLists(mem, lr);
-  EXPECT_EQ(Lines({"C:\\FILES\\*.ZIP"}), mem.Contents("/out/OKFILE.LST"));
+  EXPECT_EQ(CrLfLines({"C:\\FILES\\*.ZIP"}), mem.Contents("/out/OKFILE.LST"));
 }
 
 TEST_F(RequestEntryTest, DirectoryEntries) {

@@ -10,6 +10,7 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "frame/run_test_support.h"
 #include "host/fault_host.h"
 #include "host/memory_host.h"
 
@@ -47,11 +48,8 @@ struct Outcome {
 Outcome Maintain(host::Host& h, host::MemoryHost& fs, const SettingsBlock& area) {
   RunState run(h);
   Outcome outcome;
-  try {
-    outcome.files = MaintainFilesBbs(run, area);
-  } catch (const RunExit& e) {
-    outcome.exit_code = e.code;
-  }
+  outcome.exit_code =
+      ExitCodeOf([&] { outcome.files = MaintainFilesBbs(run, area); }, 0);
   outcome.console = fs.console();
   return outcome;
 }

@@ -1,12 +1,13 @@
 #ifndef VELDRIX_LISTS_LIST_TEST_SUPPORT_H_
 #define VELDRIX_LISTS_LIST_TEST_SUPPORT_H_
 
-// Small helpers shared by the list compilation tests.
+// Small helpers shared by the list compilation tests; the step runner and
+// the line joining come from frame/run_test_support.h.
 
 #include <string>
 
-#include "frame/console.h"
 #include "frame/run_state.h"
+#include "frame/run_test_support.h"
 #include "host/host.h"
 #include "host/memory_host.h"
 #include "lists/output_lists.h"
@@ -31,27 +32,9 @@ inline void CloseLists(host::MemoryHost& mem, ListRun& lr) {
   }
 }
 
-/// The exit code of fn, or -1 when it returns normally.
-template <typename Fn>
-int ExitCodeOf(Fn&& fn) {
-  try {
-    fn();
-  } catch (const RunExit& e) {
-    return e.code;
-  }
-  return -1;
-}
-
 /// n spaces.
 inline std::string Sp(int n) {
   return std::string(static_cast<std::size_t>(n), ' ');
-}
-
-/// Lines joined with CR LF after each, as a list file holds them.
-inline std::string Lines(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
 }
 
 }  // namespace list_test

@@ -12,8 +12,6 @@
 #include "lists/list_test_support.h"
 #include "templates/list_writer.h"
 
-using list_test::ExitCodeOf;
-using list_test::Lines;
 using list_test::Sp;
 
 namespace {
@@ -73,9 +71,7 @@ const std::string kFoo = "FOO.ZIP" + Sp(5) + " " + Sp(5) + "100 15.06.95* Foo ga
 const std::string kBar = "BAR.ZIP" + Sp(5) + " " + Sp(4) + "2000 01.01.90  Bar tool";
 
 std::string WithCreditBox(const std::string& text) {
-  std::string out = text;
-  for (const std::string& line : CreditBoxLines()) out += line + "\r\n";
-  return out;
+  return text + CrLfLines(CreditBoxLines());
 }
 
 }  // namespace
@@ -114,16 +110,16 @@ TEST(RunDriver, AreasRegionsAndSettingsPerArea) {
       "alias line");
   ASSERT_EQ(-1, w.Run()) << w.mem.console();
 
-  EXPECT_EQ(WithCreditBox(Lines({"List of Test BBS", "Games area Games", kFoo,
-                                 "1 files", "Area Tools", kBar, "1 files",
-                                 "Total 2 files, 2100 bytes"})),
+  EXPECT_EQ(WithCreditBox(CrLfLines({"List of Test BBS", "Games area Games",
+                                     kFoo, "1 files", "Area Tools", kBar,
+                                     "1 files", "Total 2 files, 2100 bytes"})),
             w.List("ALLFILES.TXT"));
   // The password of the first area is gone in the second.
-  EXPECT_EQ(Lines({"C:\\GAMES\\*.ZIP !Secret Word", "C:\\TOOLS\\*.ZIP",
-                   "; request comment", "", "C:\\EXTRA\\*.* !pw"}),
+  EXPECT_EQ(CrLfLines({"C:\\GAMES\\*.ZIP !Secret Word", "C:\\TOOLS\\*.ZIP",
+                       "; request comment", "", "C:\\EXTRA\\*.* !pw"}),
             w.List("OKFILE.LST"));
-  EXPECT_EQ(Lines({"C:\\GAMES", "C:\\TOOLS", "C:\\FD"}), w.List("FD.LST"));
-  EXPECT_EQ(Lines({"alias line"}), w.List("SECALIAS.LST"));
+  EXPECT_EQ(CrLfLines({"C:\\GAMES", "C:\\TOOLS", "C:\\FD"}), w.List("FD.LST"));
+  EXPECT_EQ(CrLfLines({"alias line"}), w.List("SECALIAS.LST"));
   EXPECT_EQ("Processing Area: Games\r\nProcessing Area: Tools\r\n",
             w.mem.console());
   EXPECT_EQ(0u, w.mem.OpenFileCount());
@@ -164,10 +160,10 @@ TEST(RunDriver, CreatesTheListsInOrderAndSharesEqualNames) {
             w.ListsCreated());
   // A region whose list shares a file writes into that file; so does the
   // SECLIST named like the ALIAS list, which has no second handle on it.
-  EXPECT_EQ(Lines({"ok line", "known line"}), w.List("OKFILE.LST"));
-  EXPECT_EQ(Lines({"prot line"}), w.List("PROT.LST"));
-  EXPECT_EQ(Lines({"list line"}), w.List("FD.LST"));
-  EXPECT_EQ(Lines({"alias line", "seclist line", "secalias line"}),
+  EXPECT_EQ(CrLfLines({"ok line", "known line"}), w.List("OKFILE.LST"));
+  EXPECT_EQ(CrLfLines({"prot line"}), w.List("PROT.LST"));
+  EXPECT_EQ(CrLfLines({"list line"}), w.List("FD.LST"));
+  EXPECT_EQ(CrLfLines({"alias line", "seclist line", "secalias line"}),
             w.List("ALIAS.LST"));
   EXPECT_EQ("", w.List("AVAIL.TXT"));
   EXPECT_EQ("", w.List("FDFL.TXT"));
@@ -200,9 +196,9 @@ TEST(RunDriver, AreaWithoutKeywordsAndLastLineAKeyword) {
       "AREADIR=C:\\TOOLS\r\n"
       "AREANAME=Last");
   ASSERT_EQ(-1, w.Run()) << w.mem.console();
-  EXPECT_EQ(WithCreditBox(Lines({"List of Test BBS", "Area ", kFoo, "1 files",
-                                 "Area Last", kBar, "1 files",
-                                 "Total 2 files, 2100 bytes"})),
+  EXPECT_EQ(WithCreditBox(CrLfLines({"List of Test BBS", "Area ", kFoo,
+                                     "1 files", "Area Last", kBar, "1 files",
+                                     "Total 2 files, 2100 bytes"})),
             w.List("ALLFILES.TXT"));
   EXPECT_EQ("Processing Area: \r\nProcessing Area: Last\r\n", w.mem.console());
 }
@@ -217,11 +213,11 @@ TEST(RunDriver, ListsFedBySomeAreasCountOnlyThose) {
       "[AREA]\r\nAREANAME=Games\r\nAREADIR=C:\\GAMES\r\nFLADDTOFL=NO\r\n"
       "[AREA]\r\nAREANAME=Tools\r\nAREADIR=C:\\TOOLS\r\nBTADDTOAVAIL=YES\r\n");
   ASSERT_EQ(-1, w.Run()) << w.mem.console();
-  EXPECT_EQ(WithCreditBox(Lines({"List of Test BBS", "Area Tools", kBar,
-                                 "1 files", "Total 1 files, 2000 bytes"})),
+  EXPECT_EQ(WithCreditBox(CrLfLines({"List of Test BBS", "Area Tools", kBar,
+                                     "1 files", "Total 1 files, 2000 bytes"})),
             w.List("ALLFILES.TXT"));
   // Only the area's frame and entries: no list header, footer or credit box.
-  EXPECT_EQ(Lines({"Area Tools", kBar, "1 files"}), w.List("AVAIL.TXT"));
+  EXPECT_EQ(CrLfLines({"Area Tools", kBar, "1 files"}), w.List("AVAIL.TXT"));
 }
 
 TEST(RunDriver, FatalErrorsLeaveTheListsWrittenSoFar) {
@@ -238,7 +234,7 @@ TEST(RunDriver, FatalErrorsLeaveTheListsWrittenSoFar) {
   EXPECT_EQ(
       "Processing Area: Games\r\nError: No OKFILE filename given!\r\n",
       w.mem.console());
-  EXPECT_EQ(Lines({"List of Test BBS", "Area Games", kFoo, "1 files"}),
+  EXPECT_EQ(CrLfLines({"List of Test BBS", "Area Games", kFoo, "1 files"}),
             w.List("ALLFILES.TXT"));
   EXPECT_EQ(0u, w.mem.OpenFileCount());
   EXPECT_EQ(&w.run.GlobalSettings, w.run.bound_settings);
@@ -316,7 +312,7 @@ TEST(RunDriver, WriteAndCloseFailuresOfTheLists) {
     EXPECT_EQ(5, w.Run());
     EXPECT_EQ("Processing Area: Games\r\nError: Couldn't write to OKFILE.LST!\r\n",
               w.mem.console());
-    EXPECT_EQ(Lines({"first"}), w.List("OKFILE.LST"));
+    EXPECT_EQ(CrLfLines({"first"}), w.List("OKFILE.LST"));
     EXPECT_EQ(0u, w.mem.OpenFileCount());
   }
   {
@@ -329,7 +325,7 @@ TEST(RunDriver, WriteAndCloseFailuresOfTheLists) {
         "Processing Area: Games\r\nError: Couldn't write to ALLFILES.TXT!\r\n",
         w.mem.console());
     // The other list is still written out whole.
-    EXPECT_EQ(Lines({"first", "second"}), w.List("OKFILE.LST"));
+    EXPECT_EQ(CrLfLines({"first", "second"}), w.List("OKFILE.LST"));
     EXPECT_EQ(0u, w.mem.OpenFileCount());
   }
 }

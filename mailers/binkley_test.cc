@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "config/keywords.h"
-#include "config/test_run.h"
 #include "frame/run_state.h"
+#include "frame/run_test_support.h"
 #include "host/fault_host.h"
 #include "host/memory_host.h"
 

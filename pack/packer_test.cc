@@ -9,6 +9,7 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "frame/run_test_support.h"
 #include "host/fault_host.h"
 #include "host/memory_host.h"
 #include "pack/swap.h"
@@ -49,12 +50,7 @@ struct PackerTest : public ::testing::Test {
   /// Runs PackLists as Run would: the exit code (0 when it returned), with
   /// the swap area released afterwards.
   int Pack() {
-    int code = 0;
-    try {
-      PackLists(run);
-    } catch (const RunExit& exit) {
-      code = exit.code;
-    }
+    int code = ExitCodeOf([this] { PackLists(run); }, 0);
     swap_file_during_run = host.Exists(kSwapPath);
     ReleaseSwapArea(host, &run.swap);
     return code;
@@ -353,12 +349,7 @@ TEST_F(PackerTest, FailedStartEndsTheRun) {
     AllPackSwitches(s);
     s.DELLISTS = true;
     h.AddFile("/c/LISTS/ALLFILES.TXT", "list");
-    int code = 0;
-    try {
-      PackLists(state);
-    } catch (const RunExit& exit) {
-      code = exit.code;
-    }
+    int code = ExitCodeOf([&state] { PackLists(state); }, 0);
     EXPECT_EQ(6, code);
     EXPECT_EQ("Executing:\r\n\r\n" + c.command +
                   " -a -ex C:\\LISTS\\ALLFILES.ZIP C:\\LISTS\\ALLFILES.TXT\r\n"
@@ -457,12 +448,7 @@ TEST_F(PackerTest, DeleteLists) {
     state.GlobalSettings = run.GlobalSettings;
     state.GlobalSettings.DELLISTS = true;
     c.setup(state.GlobalSettings);
-    int code = 0;
-    try {
-      PackLists(state);
-    } catch (const RunExit& exit) {
-      code = exit.code;
-    }
+    int code = ExitCodeOf([&state] { PackLists(state); }, 0);
     ReleaseSwapArea(h, &state.swap);
     EXPECT_EQ(c.code, code);
     std::vector<std::string> removed = h.files_removed;
@@ -514,12 +500,7 @@ TEST_F(PackerTest, HostFailures) {
     state.GlobalSettings = run.GlobalSettings;
     state.GlobalSettings.FL = true;
     state.GlobalSettings.DELLISTS = true;
-    int code = 0;
-    try {
-      PackLists(state);
-    } catch (const RunExit& exit) {
-      code = exit.code;
-    }
+    int code = ExitCodeOf([&state] { PackLists(state); }, 0);
     ReleaseSwapArea(faults, &state.swap);
     EXPECT_EQ(c.code, code);
     EXPECT_EQ(c.console, memory.console());

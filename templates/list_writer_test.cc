@@ -2,25 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "frame/run_test_support.h"
 #include "host/memory_host.h"
 #include "templates/credit.h"
 
 namespace {
 
-// Lines as they stand in a list file.
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
-}
-
 const std::string kRule(76, '\xCD');
-const std::string kCreditBox = Lines({
+const std::string kCreditBox = CrLfLines({
     "",
     " \xC9" + kRule + "\xBB",
     // 76 - 25 = 51 columns around the text: 25 before, 26 after.
@@ -62,16 +55,6 @@ struct ListWriting {
 
   void Template(const std::string& name, const std::string& contents) {
     host.AddFile("/cwd/" + name, contents);
-  }
-
-  // Runs step; the exit code it ends the run with, or -1 when it returns.
-  int ExitOf(const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const RunExit& e) {
-      return e.code;
-    }
-    return -1;
   }
 
   void Line(const SettingsBlock& settings, const std::string& line,
@@ -127,7 +110,8 @@ TEST(ListWriterTest, BothSwitchesSelectAList) {
     settings.*target.mailer = true;
     w.Line(settings, "both");
     for (const Selection& s : kSelections) {
-      EXPECT_EQ(s.kind == target.kind ? Lines({"both"}) : "", w.File(s.file))
+      EXPECT_EQ(s.kind == target.kind ? CrLfLines({"both"}) : "",
+                w.File(s.file))
           << s.file;
     }
   }
@@ -147,12 +131,12 @@ TEST(ListWriterTest, EveryLineIsExpandedPerList) {
     counter.totalFiles = files++ * 10;
   }
   w.Line(settings, "%FR05 by %YL00", LineScope::List, LinePart::Footer);
-  EXPECT_EQ(Lines({"   20 by Host"}), w.File("ALLFILES.TXT"));
-  EXPECT_EQ(Lines({"   30 by Host"}), w.File("AVAIL.TXT"));
-  EXPECT_EQ(Lines({"   40 by Host"}), w.File("KAVAIL.TXT"));
-  EXPECT_EQ(Lines({"   50 by Host"}), w.File("PAVAIL.TXT"));
-  EXPECT_EQ(Lines({"   60 by Host"}), w.File("FDFILES.TXT"));
-  EXPECT_EQ(Lines({"   70 by Host"}), w.File("FDSECURE.TXT"));
+  EXPECT_EQ(CrLfLines({"   20 by Host"}), w.File("ALLFILES.TXT"));
+  EXPECT_EQ(CrLfLines({"   30 by Host"}), w.File("AVAIL.TXT"));
+  EXPECT_EQ(CrLfLines({"   40 by Host"}), w.File("KAVAIL.TXT"));
+  EXPECT_EQ(CrLfLines({"   50 by Host"}), w.File("PAVAIL.TXT"));
+  EXPECT_EQ(CrLfLines({"   60 by Host"}), w.File("FDFILES.TXT"));
+  EXPECT_EQ(CrLfLines({"   70 by Host"}), w.File("FDSECURE.TXT"));
 }
 
 TEST(ListWriterTest, SelectedListWithoutNameEndsTheRunAtItsFirstLine) {
@@ -171,12 +155,13 @@ TEST(ListWriterTest, SelectedListWithoutNameEndsTheRunAtItsFirstLine) {
     settings.*target.mailer = true;
     settings.*target.add = true;
     w.Template("listhead.tpl", "first\r\nsecond\r\n");
-    EXPECT_EQ(exit_code::kConfig, w.ExitOf([&] { WriteListHeader(w.run, w.lr); }));
+    EXPECT_EQ(exit_code::kConfig,
+              ExitCodeOf([&] { WriteListHeader(w.run, w.lr); }));
     EXPECT_EQ(std::string("Error: ") + target.message + "!\r\n",
               w.host.console());
     for (const Selection& s : kSelections) {
       if (s.kind == target.kind) break;
-      EXPECT_EQ(Lines({"first"}), w.File(s.file)) << s.file;
+      EXPECT_EQ(CrLfLines({"first"}), w.File(s.file)) << s.file;
     }
   }
 }
@@ -185,8 +170,9 @@ TEST(ListWriterTest, EmptyListHeaderDefersTheMissingNameToTheCreditBox) {
   ListWriting w;
   w.run.GlobalSettings.FL = true;
   w.run.GlobalSettings.FLADDTOFL = true;
-  EXPECT_EQ(-1, w.ExitOf([&] { WriteListHeader(w.run, w.lr); }));
-  EXPECT_EQ(exit_code::kConfig, w.ExitOf([&] { WriteListFooter(w.run, w.lr); }));
+  EXPECT_EQ(-1, ExitCodeOf([&] { WriteListHeader(w.run, w.lr); }));
+  EXPECT_EQ(exit_code::kConfig,
+            ExitCodeOf([&] { WriteListFooter(w.run, w.lr); }));
   EXPECT_EQ("Error: No FileList-name given!\r\n", w.host.console());
 }
 
@@ -230,16 +216,18 @@ TEST(ListWriterTest, FramesAroundAreas) {
   w.Template("areafoot.tpl", "%AL00: %FL00 files\r\n");
   w.Template("listfoot.tpl", "Total: %FL00 files %AL00");
   WriteRun(w, {{"Games", true}, {"Tools", false}});
-  EXPECT_EQ(Lines({"Files of Sys %AL00 %FR05", "== Games ==", "entry of Games",
-                   "Games: 2 files", "== Tools ==", "entry of Tools",
-                   "Tools: 2 files", "Total: 4 files %AL00"}) +
-                kCreditBox,
-            w.File("ALLFILES.TXT"));
+  EXPECT_EQ(
+      CrLfLines({"Files of Sys %AL00 %FR05", "== Games ==", "entry of Games",
+                 "Games: 2 files", "== Tools ==", "entry of Tools",
+                 "Tools: 2 files", "Total: 4 files %AL00"}) +
+          kCreditBox,
+      w.File("ALLFILES.TXT"));
   // The area left out of AVAIL is missing there, counts included.
-  EXPECT_EQ(Lines({"Files of Sys %AL00 %FR05", "== Games ==", "entry of Games",
-                   "Games: 2 files", "Total: 2 files %AL00"}) +
-                kCreditBox,
-            w.File("AVAIL.TXT"));
+  EXPECT_EQ(
+      CrLfLines({"Files of Sys %AL00 %FR05", "== Games ==", "entry of Games",
+                 "Games: 2 files", "Total: 2 files %AL00"}) +
+          kCreditBox,
+      w.File("AVAIL.TXT"));
 }
 
 TEST(ListWriterTest, ListFedOnlyByAreasHasNoListFrame) {
@@ -254,7 +242,7 @@ TEST(ListWriterTest, ListFedOnlyByAreasHasNoListFrame) {
   w.Template("areafoot.tpl", "area foot\r\n");
   w.run.GlobalSettings.FLADDTOFL = false;
   WriteRun(w, {{"Games", false}});
-  EXPECT_EQ(Lines({"area head", "entry of Games", "area foot"}),
+  EXPECT_EQ(CrLfLines({"area head", "entry of Games", "area foot"}),
             w.File("ALLFILES.TXT"));
 }
 
@@ -265,12 +253,8 @@ TEST(ListWriterTest, EmptyTemplatesLeaveEntriesAndCreditBox) {
   g.FLNAME = "ALLFILES.TXT";
   w.Open(ListKind::kFileList, "ALLFILES.TXT");
   WriteRun(w, {{"Games", false}});
-  EXPECT_EQ(Lines({"entry of Games"}) + kCreditBox, w.File("ALLFILES.TXT"));
-  EXPECT_EQ(kCreditBox, [] {
-    std::string out;
-    for (const std::string& line : CreditBoxLines()) out += line + "\r\n";
-    return out;
-  }());
+  EXPECT_EQ(CrLfLines({"entry of Games"}) + kCreditBox, w.File("ALLFILES.TXT"));
+  EXPECT_EQ(kCreditBox, CrLfLines(CreditBoxLines()));
   EXPECT_STREQ("Compiled by Arbelon V1.00", kCreditText);
 }
 
@@ -290,14 +274,15 @@ TEST(ListWriterTest, AreaTemplatesAreReadForEveryArea) {
   WriteAreaHeader(w.run, w.lr);
   w.Template("areahead.tpl", "changed head\r\n");
   WriteAreaHeader(w.run, w.lr);
-  EXPECT_EQ(Lines({"games head Games", "global head", "changed head"}),
+  EXPECT_EQ(CrLfLines({"games head Games", "global head", "changed head"}),
             w.File("ALLFILES.TXT"));
 }
 
 TEST(ListWriterTest, TemplateGoneAtWriteTime) {
   ListWriting w;
   w.host.RemoveFile("/cwd/listfoot.tpl");
-  EXPECT_EQ(exit_code::kConfig, w.ExitOf([&] { WriteListFooter(w.run, w.lr); }));
+  EXPECT_EQ(exit_code::kConfig,
+            ExitCodeOf([&] { WriteListFooter(w.run, w.lr); }));
   EXPECT_EQ("Error: Couldn't read listfoot.tpl!\r\n", w.host.console());
 }
 
@@ -309,7 +294,7 @@ TEST(ListWriterTest, LongTemplateLinesAreCut) {
   w.Open(ListKind::kFileList, "ALLFILES.TXT");
   w.Template("listhead.tpl", std::string(300, 'h') + "\r\nnext\r\n");
   WriteListHeader(w.run, w.lr);
-  EXPECT_EQ(Lines({std::string(255, 'h'), "next"}), w.File("ALLFILES.TXT"));
+  EXPECT_EQ(CrLfLines({std::string(255, 'h'), "next"}), w.File("ALLFILES.TXT"));
 }
 
 TEST(ListWriterTest, SpaceAsTemplateCharacterFailsInTheCreditBox) {
@@ -321,10 +306,10 @@ TEST(ListWriterTest, SpaceAsTemplateCharacterFailsInTheCreditBox) {
   w.Open(ListKind::kFileList, "ALLFILES.TXT");
   w.Template("listfoot.tpl", "Bye\r\n");
   EXPECT_EQ(exit_code::kTemplate,
-            w.ExitOf([&] { WriteListFooter(w.run, w.lr); }));
+            ExitCodeOf([&] { WriteListFooter(w.run, w.lr); }));
   EXPECT_EQ("Error:  \xC9\xCD\xCD\xCD is not a valid template!\r\n",
             w.host.console());
-  EXPECT_EQ(Lines({"Bye", ""}), w.File("ALLFILES.TXT"));
+  EXPECT_EQ(CrLfLines({"Bye", ""}), w.File("ALLFILES.TXT"));
 }
 
 TEST(ListWriterTest, InvalidPlaceholderReachesNoList) {
@@ -335,7 +320,7 @@ TEST(ListWriterTest, InvalidPlaceholderReachesNoList) {
   g.BTAVAILNAME = "AVAIL.TXT";
   w.Open(ListKind::kFileList, "ALLFILES.TXT");
   w.Open(ListKind::kAvail, "AVAIL.TXT");
-  EXPECT_EQ(exit_code::kTemplate, w.ExitOf([&] { w.Line(g, "50% off"); }));
+  EXPECT_EQ(exit_code::kTemplate, ExitCodeOf([&] { w.Line(g, "50% off"); }));
   EXPECT_EQ("Error: % off is not a valid template!\r\n", w.host.console());
   EXPECT_EQ("", w.File("ALLFILES.TXT"));
   EXPECT_EQ("", w.File("AVAIL.TXT"));
@@ -357,8 +342,8 @@ TEST(ListWriterTest, WrapOnlyEntryLinesWhenAsked) {
   w.Line(wrapping, line, LineScope::Area, LinePart::Entry, false);
   w.Line(g, line, LineScope::Area, LinePart::Entry, true);
   const std::string whole = std::string(75, 'x') + " Host at Host      |";
-  EXPECT_EQ(Lines({std::string(75, 'x') + " ", indent + "Host at Host      |",
-                   whole, whole}),
+  EXPECT_EQ(CrLfLines({std::string(75, 'x') + " ",
+                       indent + "Host at Host      |", whole, whole}),
             w.File("ALLFILES.TXT"));
 }
 
@@ -368,7 +353,7 @@ TEST(ListWriterTest, HardCutThroughAPlaceholderEndsTheRun) {
   g.FL = g.FLADDTOFL = g.WRAPDESCRIPTION = true;
   g.FLNAME = "ALLFILES.TXT";
   w.Open(ListKind::kFileList, "ALLFILES.TXT");
-  EXPECT_EQ(exit_code::kTemplate, w.ExitOf([&] {
+  EXPECT_EQ(exit_code::kTemplate, ExitCodeOf([&] {
               w.Line(g, std::string(77, 'x') + "%DL08", LineScope::Area,
                      LinePart::Entry, true);
             }));
@@ -384,10 +369,10 @@ TEST(ListWriterTest, SharedFileTakesEachLineOnce) {
   };
   // Counters tell which list a line was expanded for: 2, 3 or 4 files.
   const Case cases[] = {
-      {"all three", true, true, true, Lines({"2 files"})},
-      {"the owner alone", true, false, false, Lines({"2 files"})},
-      {"later lists only", false, true, true, Lines({"3 files"})},
-      {"the last alone", false, false, true, Lines({"4 files"})},
+      {"all three", true, true, true, CrLfLines({"2 files"})},
+      {"the owner alone", true, false, false, CrLfLines({"2 files"})},
+      {"later lists only", false, true, true, CrLfLines({"3 files"})},
+      {"the last alone", false, false, true, CrLfLines({"4 files"})},
       {"none", false, false, false, ""},
   };
   for (const Case& c : cases) {
@@ -438,7 +423,7 @@ TEST(ListWriterTest, FailedWriteEndsTheRun) {
   w.Open(ListKind::kAvail, "AVAIL.TXT");
   w.Share(ListKind::kKnownAvail, ListKind::kAvail);
   w.host.SetCapacityBytes(static_cast<std::int64_t>(w.host.UsedBytes()) + 4);
-  EXPECT_EQ(exit_code::kOutputList, w.ExitOf([&] { w.Line(g, "too long"); }));
+  EXPECT_EQ(exit_code::kOutputList, ExitCodeOf([&] { w.Line(g, "too long"); }));
   EXPECT_EQ("Error: Couldn't write to AVAIL.TXT!\r\n", w.host.console());
 }
 

@@ -6,6 +6,7 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "frame/run_test_support.h"
 #include "host/memory_host.h"
 
 namespace {
@@ -45,13 +46,10 @@ struct Expansion {
   // The exit code of an expansion that must fail; the console keeps its text.
   int FailingExpand(const std::string& line, LineScope scope = LineScope::List,
                     LinePart part = LinePart::Header) {
-    try {
+    return ExitCodeOf([&] {
       std::string result = Expand(line, scope, part);
       ADD_FAILURE() << "expanded to \"" << result << "\"";
-    } catch (const RunExit& e) {
-      return e.code;
-    }
-    return -1;
+    });
   }
 };
 

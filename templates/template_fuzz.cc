@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "frame/run_test_support.h"
 #include "host/memory_host.h"
 #include "templates/template_engine.h"
 #include "templates/wrap.h"
@@ -85,16 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::string line = in.Text();
 
   CheckWrap(line, settings);
-  try {
-    std::string result = ExpandTemplate(run, line, scope, part,
-                                        ListId::FileList, settings, counter);
-    Check(result.size() <= kShortStringMax);
-    // A line without the template character passes unchanged.
-    if (line.find(settings.TEMPLATECHAR) == std::string::npos) {
-      Check(result == line);
-    }
-  } catch (const RunExit& e) {
-    Check(e.code == exit_code::kTemplate);
+  std::string result;
+  int code = ExitCodeOf([&] {
+    result = ExpandTemplate(run, line, scope, part, ListId::FileList, settings,
+                            counter);
+  });
+  if (code != -1) {
+    Check(code == exit_code::kTemplate);
+    return 0;
+  }
+  Check(result.size() <= kShortStringMax);
+  // A line without the template character passes unchanged.
+  if (line.find(settings.TEMPLATECHAR) == std::string::npos) {
+    Check(result == line);
   }
   return 0;
 }
