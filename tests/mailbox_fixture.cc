@@ -137,9 +137,3 @@ std::time_t LocalDate(int year, int month, int day) {
   tm.tm_isdst = -1;
   return std::mktime(&tm);
 }
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}

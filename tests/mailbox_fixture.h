@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_test_support.h"
+
 /// A small mailbox in a fresh temporary directory, and runs of the built
 /// program in it. The directory is removed again at the end of the test.
 class MailboxFixture {
@@ -46,6 +48,8 @@ class MailboxFixture {
 std::time_t LocalDate(int year, int month, int day);
 
 /// Joins lines with CR LF after each.
-std::string CrLf(const std::vector<std::string>& lines);
+inline std::string CrLf(const std::vector<std::string>& lines) {
+  return CrLfLines(lines);
+}
 
 #endif  // VELDRIX_TESTS_MAILBOX_FIXTURE_H_
