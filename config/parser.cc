@@ -114,65 +114,67 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
   return "";
 }
 
+/// Ends the run when value, the name of an existing file, a file to create
+/// or a directory, does not name what it must; other kinds have no name to
+/// check here.
+void CheckName(ParseState& state, ValueKind kind, const std::string& value) {
+  host::Host& host = state.run.host;
+  switch (kind) {
+    case ValueKind::ExistingFile:
+      if (!FileExists(host, value)) Fatal(state, "Couldn't find " + value);
+      break;
+    case ValueKind::CreatableFile:
+      if (!CanCreateFile(host, value)) {
+        Fatal(state, "Couldn't create " + value);
+      }
+      break;
+    case ValueKind::Directory:
+      if (!DirectoryExists(host, value)) {
+        Fatal(state, "Couldn't find " + value);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 /// The names of [GLOBAL], defaults included, once the region is complete.
 void CheckGlobalRegion(ParseState& state) {
-  host::Host& host = state.run.host;
   const SettingsBlock& block = state.run.GlobalSettings;
   for (const KeywordRow& row : KeywordTable()) {
     if ((row.regions & kGlobalRegion) == 0 || row.text == nullptr) continue;
     const std::string& value = block.*row.text;
-    if (value.empty()) continue;
-    switch (row.kind) {
-      case ValueKind::ExistingFile:
-        if (!FileExists(host, value)) Fatal(state, "Couldn't find " + value);
-        break;
-      case ValueKind::CreatableFile:
-        if (!CanCreateFile(host, value)) {
-          Fatal(state, "Couldn't create " + value);
-        }
-        break;
-      case ValueKind::Directory:
-        if (!DirectoryExists(host, value)) {
-          Fatal(state, "Couldn't find " + value);
-        }
-        break;
-      default:
-        break;
+    if (!value.empty()) CheckName(state, row.kind, value);
+  }
+}
+
+/// The description list of an area: a plain name lives in the area
+/// directory, where it is found or can be created; a name with a path must
+/// be found or creatable as it stands.
+void CheckDescriptionList(ParseState& state, std::string* name) {
+  host::Host& host = state.run.host;
+  if (IsPlainFileName(*name)) {
+    std::string in_area = state.scratch.AREADIR + *name;
+    if (!FileExists(host, in_area)) {
+      if (!CanCreateFile(host, in_area)) {
+        Fatal(state, "Couldn't find nor create " + in_area);
+      }
+      *name = in_area;
     }
+  } else if (!FileExists(host, *name) && !CanCreateFile(host, *name)) {
+    Fatal(state, "Couldn't find nor create " + *name);
   }
 }
 
 /// The names of one [AREA] region, on its scratch copy, once it is complete.
 void CheckAreaRegion(ParseState& state) {
-  host::Host& host = state.run.host;
   SettingsBlock& block = state.scratch;
   for (const KeywordRow& row : KeywordTable()) {
     if ((row.regions & kAreaRegion) == 0 || row.text == nullptr) continue;
-    const std::string& value = block.*row.text;
-    switch (row.kind) {
-      case ValueKind::ExistingFile:
-        if (!FileExists(host, value)) Fatal(state, "Couldn't find " + value);
-        break;
-      case ValueKind::PlainFileName:
-        if (IsPlainFileName(value)) {
-          std::string name = block.AREADIR + value;
-          if (!FileExists(host, name)) {
-            if (!CanCreateFile(host, name)) {
-              Fatal(state, "Couldn't find nor create " + name);
-            }
-            block.*row.text = name;
-          }
-        } else if (!FileExists(host, value) && !CanCreateFile(host, value)) {
-          Fatal(state, "Couldn't find nor create " + value);
-        }
-        break;
-      case ValueKind::Directory:
-        if (!DirectoryExists(host, value)) {
-          Fatal(state, "Couldn't find " + value);
-        }
-        break;
-      default:
-        break;
+    if (row.kind == ValueKind::PlainFileName) {
+      CheckDescriptionList(state, &(block.*row.text));
+    } else {
+      CheckName(state, row.kind, block.*row.text);
     }
   }
 }
