@@ -1,6 +1,5 @@
 #include "mailers/binkley.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,7 +9,7 @@
 #include "host/dos_path.h"
 #include "host/host.h"
 #include "host/text_file.h"
-#include "util/file_helpers.h"
+#include "mailers/setup_file.h"
 #include "util/strings.h"
 
 namespace {
@@ -64,18 +63,7 @@ void TakeBinkleyLine(const std::string& line_as_read, SettingsBlock* s) {
 void ImportBinkleySetup(RunState& run) {
   SettingsBlock& s = run.GlobalSettings;
 
-  if (s.BTCFGNAME.empty()) {
-    std::optional<std::string> dir = run.host.GetEnv("BINKLEY");
-    if (!dir || dir->empty()) {
-      Fatal(run, "Environment variable for BinkleyTerm not found");
-    }
-    s.BTCFGNAME = AddBackslash(*dir) + "BINKLEY.CFG";
-  }
-  if (!FileExists(run.host, s.BTCFGNAME)) {
-    Fatal(run, "Couldn't open " + s.BTCFGNAME);
-  }
-
-  run.console.StatusLine("Reading " + s.BTCFGNAME);
+  LocateSetupFile(run, &s.BTCFGNAME, "BINKLEY", "BINKLEY.CFG", "BinkleyTerm");
   std::string contents;
   if (!run.host.ReadFile(host::HostPath(run.host, s.BTCFGNAME), &contents)) {
     Fatal(run, "Couldn't read " + s.BTCFGNAME);
@@ -84,13 +72,9 @@ void ImportBinkleySetup(RunState& run) {
   std::string line;
   while (reader.Next(&line)) TakeBinkleyLine(line, &s);
 
-  for (const std::string* name :
-       {&s.BTPACKAVAILNAME, &s.BTPACKKAVAILNAME, &s.BTPACKPAVAILNAME,
-        &s.BTOKFILENAME, &s.BTKREQLISTNAME, &s.BTPREQLISTNAME}) {
-    if (!name->empty() && !CanCreateFile(run.host, *name)) {
-      Fatal(run, "Couldn't create " + *name);
-    }
-  }
+  CheckCreatable(run,
+                 {&s.BTPACKAVAILNAME, &s.BTPACKKAVAILNAME, &s.BTPACKPAVAILNAME,
+                  &s.BTOKFILENAME, &s.BTKREQLISTNAME, &s.BTPREQLISTNAME});
   if (s.BTAVAILNAME.empty() && s.BTKAVAILNAME.empty() &&
       s.BTPAVAILNAME.empty()) {
     Fatal(run, "No filelistname defined for BinkleyTerm");

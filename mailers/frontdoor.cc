@@ -1,14 +1,13 @@
 #include "mailers/frontdoor.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 #include "frame/console.h"
 #include "frame/run_state.h"
 #include "host/dos_path.h"
 #include "host/host.h"
-#include "util/file_helpers.h"
+#include "mailers/setup_file.h"
 
 namespace {
 
@@ -52,18 +51,7 @@ bool IsKnownSetup(const std::string& record) {
 void ImportFrontDoorSetup(RunState& run) {
   SettingsBlock& s = run.GlobalSettings;
 
-  if (s.FDCFGNAME.empty()) {
-    std::optional<std::string> dir = run.host.GetEnv("FD");
-    if (!dir || dir->empty()) {
-      Fatal(run, "Environment variable for FrontDoor not found");
-    }
-    s.FDCFGNAME = AddBackslash(*dir) + "SETUP.FD";
-  }
-  if (!FileExists(run.host, s.FDCFGNAME)) {
-    Fatal(run, "Couldn't open " + s.FDCFGNAME);
-  }
-
-  run.console.StatusLine("Reading " + s.FDCFGNAME);
+  LocateSetupFile(run, &s.FDCFGNAME, "FD", "SETUP.FD", "FrontDoor");
   std::string record;
   if (!run.host.ReadFile(host::HostPath(run.host, s.FDCFGNAME), &record,
                          kFrontDoorSetupSize) ||
@@ -85,23 +73,15 @@ void ImportFrontDoorSetup(RunState& run) {
   s.FDSECLISTNAME = TextField(record, kSecListOffset, kNameWidth);
   s.FDSECALIASNAME = TextField(record, kSecAliasOffset, kNameWidth);
 
-  for (const std::string* name : {&s.FDFLNAME, &s.FDSECFLNAME}) {
-    if (!name->empty() && !CanCreateFile(run.host, *name)) {
-      Fatal(run, "Couldn't create " + *name);
-    }
-  }
+  CheckCreatable(run, {&s.FDFLNAME, &s.FDSECFLNAME});
   if (s.FDPACKFL && s.FDPACKFLNAME.empty()) {
     Fatal(run, "No packed FD filelist name defined");
   }
   if (s.FDPACKSECFL && s.FDPACKSECFLNAME.empty()) {
     Fatal(run, "No packed FD secure-filelist name defined");
   }
-  for (const std::string* name :
-       {&s.FDLISTNAME, &s.FDSECLISTNAME, &s.FDALIASNAME, &s.FDSECALIASNAME}) {
-    if (!name->empty() && !CanCreateFile(run.host, *name)) {
-      Fatal(run, "Couldn't create " + *name);
-    }
-  }
+  CheckCreatable(run, {&s.FDLISTNAME, &s.FDSECLISTNAME, &s.FDALIASNAME,
+                       &s.FDSECALIASNAME});
   if (s.FDFLNAME.empty() && s.FDSECFLNAME.empty()) {
     Fatal(run, "No FD filelistname defined");
   }
