@@ -17,14 +17,6 @@ bool IsAsciiLetter(char c) {
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
 std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;
@@ -47,7 +39,7 @@ std::string FindComponent(Host& host, const std::string& dir,
   }
   const std::string* best = nullptr;
   for (const std::string& name : names) {
-    if (!SameIgnoringCase(name, component)) continue;
+    if (!SameIgnoringAsciiCase(name, component)) continue;
     if (name == component) {  // a dangling link: as written
       best = &name;
       break;
@@ -62,6 +54,14 @@ std::string FindComponent(Host& host, const std::string& dir,
 }
 
 }  // namespace
+
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
 
 std::string HostPath(Host& host, const std::string& dos_name) {
   if (dos_name.empty()) return "";

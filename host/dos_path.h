@@ -16,6 +16,10 @@ struct Host;
 /// the empty path.
 std::string HostPath(Host& host, const std::string& dos_name);
 
+/// True when a and b are one name to HostPath: equal but for ASCII letter
+/// case.
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b);
+
 }  // namespace host
 
 #endif  // VELDRIX_HOST_DOS_PATH_H_

@@ -39,25 +39,6 @@ const CountedList kCountedLists[] = {
      &SettingsBlock::FDADDTOSECFL},
 };
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
-// The name as the directory search compares it: letter case ignored, and a
-// name without extension equal to the same name with an empty one ("FOO" and
-// "FOO." are one name to DOS). Plain names hold at most one ".".
-std::string LookupKey(const std::string& name) {
-  std::string key = NationalUpperText(name);
-  if (key.find('.') == std::string::npos) key += '.';
-  return key;
-}
-
 // The area directory as the directory search found it after maintenance,
 // indexed once so that each entry is a lookup, not a scan of the directory.
 class AreaIndex {
@@ -66,7 +47,7 @@ class AreaIndex {
       : files_(std::move(files)), host_dir_(std::move(host_dir)) {
     by_key_.reserve(files_.size());
     for (std::size_t i = 0; i < files_.size(); ++i) {
-      by_key_.emplace_back(LookupKey(files_[i].name), i);
+      by_key_.emplace_back(DirectoryLookupKey(files_[i].name), i);
     }
     // Stable, so that among names equal but for letter case the first in
     // search order wins, as the search itself would have it.
@@ -80,7 +61,7 @@ class AreaIndex {
   /// plain name or a pattern with "?" and "*"; nullptr when none.
   const host::FoundFile* Find(const std::string& name) {
     if (name.find_first_of("?*") != std::string::npos) return FindPattern(name);
-    std::string key = LookupKey(name);
+    std::string key = DirectoryLookupKey(name);
     auto it = std::lower_bound(
         by_key_.begin(), by_key_.end(), key,
         [](const auto& entry, const std::string& k) { return entry.first < k; });
@@ -101,7 +82,7 @@ class AreaIndex {
     const host::FoundFile* best = nullptr;
     for (const host::FoundFile& file : files_) {
       if (file.name == name) return &file;
-      if (best == nullptr && SameIgnoringAsciiCase(file.name, name)) {
+      if (best == nullptr && host::SameIgnoringAsciiCase(file.name, name)) {
         best = &file;
       }
     }

@@ -60,25 +60,18 @@ std::string BackupName(const std::string& list) {
   return list + ".bak";
 }
 
-/// The name a directory entry is filed under in the lookup index: national
-/// upper case, and "." at the end of a name without one, as the DOS search
-/// takes FOO and FOO. for the same name. It may fold more than the search
-/// does; every hit is confirmed with DosPatternMatch.
-std::string LookupKey(const std::string& name) {
-  std::string key = NationalUpperText(name);
-  if (key.find('.') == std::string::npos) key += '.';
-  return key;
-}
 
 /// Answers "does the directory search find AREADIR + N" from one listing of
 /// the area directory, for the entries of a list with many thousand lines.
+/// The lookup key may fold more than the search does, so every hit is
+/// confirmed with DosPatternMatch.
 class DirectoryIndex {
  public:
   explicit DirectoryIndex(const std::vector<host::FoundFile>& files)
       : files_(files) {
     keys_.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-      keys_.emplace_back(LookupKey(files[i].name), i);
+      keys_.emplace_back(DirectoryLookupKey(files[i].name), i);
     }
     std::sort(keys_.begin(), keys_.end());
   }
@@ -99,7 +92,7 @@ class DirectoryIndex {
 
  private:
   bool FindsPlain(const std::string& name) const {
-    std::string key = LookupKey(name);
+    std::string key = DirectoryLookupKey(name);
     auto it = std::lower_bound(keys_.begin(), keys_.end(),
                                std::make_pair(key, std::size_t{0}));
     for (; it != keys_.end() && it->first == key; ++it) {
@@ -138,6 +131,12 @@ bool WriteWholeFile(host::Host& h, const std::string& path,
 }
 
 }  // namespace
+
+std::string DirectoryLookupKey(const std::string& name) {
+  std::string key = NationalUpperText(name);
+  if (key.find('.') == std::string::npos) key += '.';
+  return key;
+}
 
 WantedFilter LoadWantedFilter(RunState& run, const SettingsBlock& area) {
   WantedFilter filter;

@@ -24,6 +24,11 @@ WantedFilter LoadWantedFilter(RunState& run, const SettingsBlock& area);
 /// nothing.
 bool IsWanted(const WantedFilter& filter, const std::string& name);
 
+/// The name a directory entry is filed under in a lookup index of the area
+/// directory: national upper case, and "." at the end of a name without one,
+/// as the DOS search takes FOO and FOO. for the same name.
+std::string DirectoryLookupKey(const std::string& name);
+
 /// Brings the area's description list (area.FILESBBS, already joined with
 /// AREADIR) up to date. Returns the area directory as the directory search
 /// (AREADIR + "*.*") found it after the list was backed up or created, for

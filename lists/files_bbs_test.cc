@@ -395,6 +395,14 @@ TEST(FilesBbsTest, PatternListThatCannotBeReadEndsTheRunUntouched) {
   }
 }
 
+TEST(FilesBbsTest, DirectoryLookupKey) {
+  EXPECT_EQ("FOO.ZIP", DirectoryLookupKey("foo.zip"));
+  // A name without extension is one name with the same name and a ".".
+  EXPECT_EQ("README.", DirectoryLookupKey("ReadMe"));
+  EXPECT_EQ("README.", DirectoryLookupKey("README."));
+  EXPECT_EQ("\x8e" "BC.ZIP", DirectoryLookupKey("\x84" "bc.zip"));
+}
+
 TEST(FilesBbsTest, WantedFilter) {
   WantedFilter filter{{"*.BAK", "SECRET?.*"}, {"*.ZIP", "README", "FILES.*"}};
   EXPECT_TRUE(IsWanted(filter, "a.zip"));
