@@ -1,5 +1,6 @@
 #include "config/keywords.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,122 +12,175 @@
 
 namespace {
 
+// The nine regions in file order: bits from 0x8000 down, each half the one
+// before; a region may follow every region above it, [AREA] also itself;
+// only [GLOBAL] and [AREA] hold keywords, and only they are required.
 TEST(KeywordsTest, RegionTableInFileOrder) {
-  struct Row {
-    std::string name;
-    unsigned bit, predecessors;
-    bool keywords, required;
-  };
-  const std::vector<Row> expected = {
-      {"[GLOBAL]", 0x8000, 0x0000, true, true},
-      {"[AREA]", 0x4000, 0xC000, true, true},
-      {"[OKFILE]", 0x2000, 0xC000, false, false},
-      {"[KNOWNREQLIST]", 0x1000, 0xE000, false, false},
-      {"[PROTREQLIST]", 0x0800, 0xF000, false, false},
-      {"[LIST]", 0x0400, 0xF800, false, false},
-      {"[ALIAS]", 0x0200, 0xFC00, false, false},
-      {"[SECLIST]", 0x0100, 0xFE00, false, false},
-      {"[SECALIAS]", 0x0080, 0xFF00, false, false},
-  };
-  ASSERT_EQ(expected.size(), RegionTable().size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].name);
+  const std::vector<std::string> names = {
+      "[GLOBAL]", "[AREA]",  "[OKFILE]",  "[KNOWNREQLIST]", "[PROTREQLIST]",
+      "[LIST]",   "[ALIAS]", "[SECLIST]", "[SECALIAS]"};
+  ASSERT_EQ(names.size(), RegionTable().size());
+  unsigned above = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
     const RegionRow& row = RegionTable()[i];
-    EXPECT_EQ(expected[i].name, row.name);
-    EXPECT_EQ(expected[i].bit, row.bit);
-    EXPECT_EQ(expected[i].predecessors, row.predecessors);
-    EXPECT_EQ(expected[i].keywords, row.takesKeywords);
-    EXPECT_EQ(expected[i].required, row.required);
+    EXPECT_EQ(names[i], row.name);
+    EXPECT_EQ(0x8000u >> i, row.bit);
+    unsigned itself = row.bit == kAreaRegion ? row.bit : 0;
+    EXPECT_EQ(above | itself, row.predecessors);
+    EXPECT_EQ(i < 2, row.takesKeywords);
+    EXPECT_EQ(i < 2, row.required);
+    EXPECT_EQ(&row, FindRegion(names[i]));
+    above |= row.bit;
+  }
+  EXPECT_EQ(kGlobalRegion, RegionTable()[0].bit);
+  EXPECT_EQ(kAreaRegion, RegionTable()[1].bit);
+  // Two rows as the description writes them.
+  EXPECT_EQ(0xC000, FindRegion("[AREA]")->predecessors);
+  EXPECT_EQ(0xE000, FindRegion("[KNOWNREQLIST]")->predecessors);
+}
+
+// The checks after each region go through the table in this order, so it
+// decides which of several faults a run reports.
+TEST(KeywordsTest, KeywordTableOrderAndLookup) {
+  const std::vector<std::string> order = {
+      "FL", "FLADDTOFL", "FLPACKFL", "FLNAME", "FLPACKNAME", "BT",
+      "BTADDTOAVAIL", "BTADDTOKAVAIL", "BTADDTOPAVAIL", "BTADDTOOKFILE",
+      "BTADDTOKREQLIST", "BTADDTOPREQLIST", "BTPACKAVAIL", "BTPACKKAVAIL",
+      "BTPACKPAVAIL", "BTCFGNAME", "BTAVAILNAME", "BTKAVAILNAME",
+      "BTPAVAILNAME", "BTPACKAVAILNAME", "BTPACKKAVAILNAME", "BTPACKPAVAILNAME",
+      "BTOKFILENAME", "BTKREQLISTNAME", "BTPREQLISTNAME", "FD", "FDADDTOFL",
+      "FDADDTOSECFL", "FDADDTOLIST", "FDADDTOSECLIST", "FDPACKFL",
+      "FDPACKSECFL", "FDCFGNAME", "FDFLNAME", "FDSECFLNAME", "FDPACKFLNAME",
+      "FDPACKSECFLNAME", "FDLISTNAME", "FDSECLISTNAME", "FDALIASNAME",
+      "FDSECALIASNAME", "SYSTEMNAME", "SYSOPNAME", "LISTHEAD", "LISTFOOT",
+      "AREAHEAD", "AREAFOOT", "INCLUDE", "EXCLUDE", "PACKCOMMAND",
+      "PACKPARAMETERS", "SWAPTOEMS", "SWAPTODISK", "DELLISTS", "DELOFFLINES",
+      "NEWFILESDAYS", "NEWFILESCHAR", "TEMPLATECHAR", "BTPASSWORD", "FILESBBS",
+      "OFFLINEDESCR", "NODESCRIPTION", "WRAPDESCRIPTION", "WRAPWIDTH",
+      "BYTESWIDTH", "AREANAME", "AREADIR", "TEMPDIR"};
+  ASSERT_EQ(order.size(), KeywordTable().size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i]);
+    const KeywordRow& row = KeywordTable()[i];
+    EXPECT_EQ(order[i], row.name);
+    EXPECT_EQ(&row, FindKeyword(order[i]));
   }
 }
 
-TEST(KeywordsTest, KeywordTableInOrderWithRegionsAndKinds) {
-  using K = ValueKind;
-  const unsigned G = 0x8000, A = 0x4000, GA = 0xC000;
-  struct Row {
-    std::string name;
-    unsigned regions;
-    ValueKind kind;
-  };
-  const std::vector<Row> expected = {
-      {"FL", G, K::YesNo},
-      {"FLADDTOFL", GA, K::YesNo},
-      {"FLPACKFL", G, K::YesNo},
-      {"FLNAME", G, K::CreatableFile},
-      {"FLPACKNAME", G, K::CreatableFile},
-      {"BT", G, K::YesNo},
-      {"BTADDTOAVAIL", GA, K::YesNo},
-      {"BTADDTOKAVAIL", GA, K::YesNo},
-      {"BTADDTOPAVAIL", GA, K::YesNo},
-      {"BTADDTOOKFILE", GA, K::YesNo},
-      {"BTADDTOKREQLIST", GA, K::YesNo},
-      {"BTADDTOPREQLIST", GA, K::YesNo},
-      {"BTPACKAVAIL", G, K::YesNo},
-      {"BTPACKKAVAIL", G, K::YesNo},
-      {"BTPACKPAVAIL", G, K::YesNo},
-      {"BTCFGNAME", G, K::ExistingFile},
-      {"BTAVAILNAME", G, K::CreatableFile},
-      {"BTKAVAILNAME", G, K::CreatableFile},
-      {"BTPAVAILNAME", G, K::CreatableFile},
-      {"BTPACKAVAILNAME", G, K::CreatableFile},
-      {"BTPACKKAVAILNAME", G, K::CreatableFile},
-      {"BTPACKPAVAILNAME", G, K::CreatableFile},
-      {"BTOKFILENAME", G, K::CreatableFile},
-      {"BTKREQLISTNAME", G, K::CreatableFile},
-      {"BTPREQLISTNAME", G, K::CreatableFile},
-      {"FD", G, K::YesNo},
-      {"FDADDTOFL", GA, K::YesNo},
-      {"FDADDTOSECFL", GA, K::YesNo},
-      {"FDADDTOLIST", GA, K::YesNo},
-      {"FDADDTOSECLIST", GA, K::YesNo},
-      {"FDPACKFL", G, K::YesNo},
-      {"FDPACKSECFL", G, K::YesNo},
-      {"FDCFGNAME", G, K::ExistingFile},
-      {"FDFLNAME", G, K::CreatableFile},
-      {"FDSECFLNAME", G, K::CreatableFile},
-      {"FDPACKFLNAME", G, K::CreatableFile},
-      {"FDPACKSECFLNAME", G, K::CreatableFile},
-      {"FDLISTNAME", G, K::CreatableFile},
-      {"FDSECLISTNAME", G, K::CreatableFile},
-      {"FDALIASNAME", G, K::CreatableFile},
-      {"FDSECALIASNAME", G, K::CreatableFile},
-      {"SYSTEMNAME", G, K::Text},
-      {"SYSOPNAME", G, K::Text},
-      {"LISTHEAD", G, K::ExistingFile},
-      {"LISTFOOT", G, K::ExistingFile},
-      {"AREAHEAD", GA, K::ExistingFile},
-      {"AREAFOOT", GA, K::ExistingFile},
-      {"INCLUDE", GA, K::ExistingFile},
-      {"EXCLUDE", GA, K::ExistingFile},
-      {"PACKCOMMAND", G, K::ExistingFile},
-      {"PACKPARAMETERS", G, K::Text},
-      {"SWAPTOEMS", G, K::YesNo},
-      {"SWAPTODISK", G, K::YesNo},
-      {"DELLISTS", G, K::YesNo},
-      {"DELOFFLINES", GA, K::YesNo},
-      {"NEWFILESDAYS", GA, K::Number0To255},
-      {"NEWFILESCHAR", G, K::Character},
-      {"TEMPLATECHAR", G, K::Character},
-      {"BTPASSWORD", GA, K::Text},
-      {"FILESBBS", GA, K::PlainFileName},
-      {"OFFLINEDESCR", GA, K::Text},
-      {"NODESCRIPTION", GA, K::Text},
-      {"WRAPDESCRIPTION", GA, K::YesNo},
-      {"WRAPWIDTH", GA, K::Number20To200},
-      {"BYTESWIDTH", GA, K::Number3To20},
-      {"AREANAME", A, K::Text},
-      {"AREADIR", A, K::Directory},
-      {"TEMPDIR", G, K::Directory},
-  };
-  ASSERT_EQ(expected.size(), KeywordTable().size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].name);
-    const KeywordRow& row = KeywordTable()[i];
-    EXPECT_EQ(expected[i].name, row.name);
-    EXPECT_EQ(expected[i].regions, row.regions);
-    EXPECT_EQ(expected[i].kind, row.kind);
-    EXPECT_EQ(&row, FindKeyword(expected[i].name));
+// Every keyword is allowed in [GLOBAL] only, except those that an area may
+// set for itself (both regions) and the two that only an area has.
+TEST(KeywordsTest, RegionsOfEveryKeyword) {
+  const std::set<std::string> both = {
+      "FLADDTOFL",     "BTADDTOAVAIL",    "BTADDTOKAVAIL",   "BTADDTOPAVAIL",
+      "BTADDTOOKFILE", "BTADDTOKREQLIST", "BTADDTOPREQLIST", "FDADDTOFL",
+      "FDADDTOSECFL",  "FDADDTOLIST",     "FDADDTOSECLIST",  "AREAHEAD",
+      "AREAFOOT",      "INCLUDE",         "EXCLUDE",         "DELOFFLINES",
+      "NEWFILESDAYS",  "BTPASSWORD",      "FILESBBS",        "OFFLINEDESCR",
+      "NODESCRIPTION", "WRAPDESCRIPTION", "WRAPWIDTH",       "BYTESWIDTH"};
+  const std::set<std::string> area_only = {"AREANAME", "AREADIR"};
+  std::size_t listed_found = 0;
+  for (const KeywordRow& row : KeywordTable()) {
+    std::string name(row.name);
+    SCOPED_TRACE(name);
+    unsigned expected = kGlobalRegion;
+    if (both.count(name)) expected = kGlobalRegion | kAreaRegion;
+    if (area_only.count(name)) expected = kAreaRegion;
+    listed_found += both.count(name) + area_only.count(name);
+    EXPECT_EQ(expected, row.regions);
   }
+  EXPECT_EQ(both.size() + area_only.size(), listed_found);
+  EXPECT_EQ(0xC000, FindKeyword("FILESBBS")->regions);
+  EXPECT_EQ(0x4000, FindKeyword("AREADIR")->regions);
+  EXPECT_EQ(0x8000, FindKeyword("TEMPDIR")->regions);
+}
+
+// The kind of every keyword: flags are YES/NO values, the names of the
+// lists and archives are files to create, and the rest as listed.
+TEST(KeywordsTest, KindOfEveryKeyword) {
+  using K = ValueKind;
+  const std::map<std::string, ValueKind> listed = {
+      {"NEWFILESDAYS", K::Number0To255},  {"WRAPWIDTH", K::Number20To200},
+      {"BYTESWIDTH", K::Number3To20},     {"NEWFILESCHAR", K::Character},
+      {"TEMPLATECHAR", K::Character},     {"BTCFGNAME", K::ExistingFile},
+      {"FDCFGNAME", K::ExistingFile},     {"LISTHEAD", K::ExistingFile},
+      {"LISTFOOT", K::ExistingFile},      {"AREAHEAD", K::ExistingFile},
+      {"AREAFOOT", K::ExistingFile},      {"INCLUDE", K::ExistingFile},
+      {"EXCLUDE", K::ExistingFile},       {"PACKCOMMAND", K::ExistingFile},
+      {"SYSTEMNAME", K::Text},            {"SYSOPNAME", K::Text},
+      {"PACKPARAMETERS", K::Text},        {"BTPASSWORD", K::Text},
+      {"OFFLINEDESCR", K::Text},          {"NODESCRIPTION", K::Text},
+      {"AREANAME", K::Text},              {"FILESBBS", K::PlainFileName},
+      {"AREADIR", K::Directory},          {"TEMPDIR", K::Directory}};
+  std::size_t listed_found = 0;
+  std::size_t creatable = 0;
+  for (const KeywordRow& row : KeywordTable()) {
+    std::string name(row.name);
+    SCOPED_TRACE(name);
+    auto it = listed.find(name);
+    if (it != listed.end()) {
+      ++listed_found;
+      EXPECT_EQ(it->second, row.kind);
+    } else if (row.flag != nullptr) {
+      EXPECT_EQ(K::YesNo, row.kind);
+    } else {
+      ++creatable;
+      EXPECT_EQ(K::CreatableFile, row.kind);
+      EXPECT_EQ("NAME", name.substr(name.size() - 4));
+    }
+  }
+  EXPECT_EQ(listed.size(), listed_found);
+  // FL, BT and FD names of lists and archives: 2 + 9 + 8.
+  EXPECT_EQ(19u, creatable);
+}
+
+// What SetDefaults leaves in every keyword's field, read through the row:
+// every flag NO but the two swap switches, every text empty but the
+// template, pattern list and description list names and the two texts of
+// the entries, and the numbers and characters as listed.
+TEST(KeywordsTest, DefaultOfEveryKeyword) {
+  host::MemoryHost host;
+  RunState run(host);
+  SetDefaults(run);
+  const std::map<std::string, std::string> set = {
+      {"SWAPTOEMS", "YES"},
+      {"SWAPTODISK", "YES"},
+      {"LISTHEAD", "listhead.tpl"},
+      {"LISTFOOT", "listfoot.tpl"},
+      {"AREAHEAD", "areahead.tpl"},
+      {"AREAFOOT", "areafoot.tpl"},
+      {"INCLUDE", "include.lst"},
+      {"EXCLUDE", "exclude.lst"},
+      {"FILESBBS", "files.bbs"},
+      {"OFFLINEDESCR", "[OFFLINE]"},
+      {"NODESCRIPTION", "(Description missing)"},
+      {"NEWFILESDAYS", "30"},
+      {"WRAPWIDTH", "47"},
+      {"BYTESWIDTH", "8"},
+      {"NEWFILESCHAR", "*"},
+      {"TEMPLATECHAR", "%"}};
+  std::size_t set_found = 0;
+  for (const KeywordRow& row : KeywordTable()) {
+    std::string name(row.name);
+    SCOPED_TRACE(name);
+    const SettingsBlock& s = run.GlobalSettings;
+    std::string value;
+    std::string unset;
+    if (row.flag != nullptr) {
+      value = s.*row.flag ? "YES" : "NO";
+      unset = "NO";
+    } else if (row.number != nullptr) {
+      value = std::to_string(s.*row.number);
+    } else if (row.character != nullptr) {
+      value = std::string(1, s.*row.character);
+    } else {
+      value = s.*row.text;
+    }
+    auto it = set.find(name);
+    set_found += it != set.end();
+    EXPECT_EQ(it != set.end() ? it->second : unset, value);
+  }
+  EXPECT_EQ(set.size(), set_found);
 }
 
 // Each row fills its own field: the pointer of its kind is set, the others
