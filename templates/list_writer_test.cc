@@ -45,6 +45,20 @@ struct ListWriting {
     list.open = true;
   }
 
+  // The general file list on, fed by every area, in ALLFILES.TXT.
+  void UseFileList() {
+    run.GlobalSettings.FL = run.GlobalSettings.FLADDTOFL = true;
+    run.GlobalSettings.FLNAME = "ALLFILES.TXT";
+    Open(ListKind::kFileList, "ALLFILES.TXT");
+  }
+
+  // The AVAIL list on, fed by every area, in AVAIL.TXT.
+  void UseAvail() {
+    run.GlobalSettings.BT = run.GlobalSettings.BTADDTOAVAIL = true;
+    run.GlobalSettings.BTAVAILNAME = "AVAIL.TXT";
+    Open(ListKind::kAvail, "AVAIL.TXT");
+  }
+
   // A list named like an earlier one: no file of its own.
   void Share(ListKind kind, ListKind owner) {
     lr.lists[kind].name = lr.lists[owner].name;
@@ -205,12 +219,8 @@ void WriteRun(ListWriting& w, const std::vector<Area>& areas) {
 
 TEST(ListWriterTest, FramesAroundAreas) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
-  g.FL = g.FLADDTOFL = g.BT = g.BTADDTOAVAIL = true;
-  g.FLNAME = "ALLFILES.TXT";
-  g.BTAVAILNAME = "AVAIL.TXT";
-  w.Open(ListKind::kFileList, "ALLFILES.TXT");
-  w.Open(ListKind::kAvail, "AVAIL.TXT");
+  w.UseFileList();
+  w.UseAvail();
   w.Template("listhead.tpl", "Files of %ZL00 %AL00 %FR05\r\n");
   w.Template("areahead.tpl", "== %AL00 ==\n");
   w.Template("areafoot.tpl", "%AL00: %FL00 files\r\n");
@@ -248,10 +258,7 @@ TEST(ListWriterTest, ListFedOnlyByAreasHasNoListFrame) {
 
 TEST(ListWriterTest, EmptyTemplatesLeaveEntriesAndCreditBox) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
-  g.FL = g.FLADDTOFL = true;
-  g.FLNAME = "ALLFILES.TXT";
-  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.UseFileList();
   WriteRun(w, {{"Games", false}});
   EXPECT_EQ(CrLfLines({"entry of Games"}) + kCreditBox, w.File("ALLFILES.TXT"));
   EXPECT_EQ(kCreditBox, CrLfLines(CreditBoxLines()));
@@ -261,9 +268,7 @@ TEST(ListWriterTest, EmptyTemplatesLeaveEntriesAndCreditBox) {
 TEST(ListWriterTest, AreaTemplatesAreReadForEveryArea) {
   ListWriting w;
   SettingsBlock& g = w.run.GlobalSettings;
-  g.FL = g.FLADDTOFL = true;
-  g.FLNAME = "ALLFILES.TXT";
-  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.UseFileList();
   w.Template("areahead.tpl", "global head\r\n");
   w.Template("GAMES.TPL", "games head %AL00\r\n");
   w.lr.AreaSettings = g;
@@ -288,10 +293,7 @@ TEST(ListWriterTest, TemplateGoneAtWriteTime) {
 
 TEST(ListWriterTest, LongTemplateLinesAreCut) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
-  g.FL = g.FLADDTOFL = true;
-  g.FLNAME = "ALLFILES.TXT";
-  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.UseFileList();
   w.Template("listhead.tpl", std::string(300, 'h') + "\r\nnext\r\n");
   WriteListHeader(w.run, w.lr);
   EXPECT_EQ(CrLfLines({std::string(255, 'h'), "next"}), w.File("ALLFILES.TXT"));
@@ -300,10 +302,8 @@ TEST(ListWriterTest, LongTemplateLinesAreCut) {
 TEST(ListWriterTest, SpaceAsTemplateCharacterFailsInTheCreditBox) {
   ListWriting w;
   SettingsBlock& g = w.run.GlobalSettings;
-  g.FL = g.FLADDTOFL = true;
-  g.FLNAME = "ALLFILES.TXT";
+  w.UseFileList();
   g.TEMPLATECHAR = ' ';
-  w.Open(ListKind::kFileList, "ALLFILES.TXT");
   w.Template("listfoot.tpl", "Bye\r\n");
   EXPECT_EQ(exit_code::kTemplate,
             ExitCodeOf([&] { WriteListFooter(w.run, w.lr); }));
@@ -315,11 +315,8 @@ TEST(ListWriterTest, SpaceAsTemplateCharacterFailsInTheCreditBox) {
 TEST(ListWriterTest, InvalidPlaceholderReachesNoList) {
   ListWriting w;
   SettingsBlock& g = w.run.GlobalSettings;
-  g.FL = g.FLADDTOFL = g.BT = g.BTADDTOAVAIL = true;
-  g.FLNAME = "ALLFILES.TXT";
-  g.BTAVAILNAME = "AVAIL.TXT";
-  w.Open(ListKind::kFileList, "ALLFILES.TXT");
-  w.Open(ListKind::kAvail, "AVAIL.TXT");
+  w.UseFileList();
+  w.UseAvail();
   EXPECT_EQ(exit_code::kTemplate, ExitCodeOf([&] { w.Line(g, "50% off"); }));
   EXPECT_EQ("Error: % off is not a valid template!\r\n", w.host.console());
   EXPECT_EQ("", w.File("ALLFILES.TXT"));
@@ -329,9 +326,7 @@ TEST(ListWriterTest, InvalidPlaceholderReachesNoList) {
 TEST(ListWriterTest, WrapOnlyEntryLinesWhenAsked) {
   ListWriting w;
   SettingsBlock& g = w.run.GlobalSettings;
-  g.FL = g.FLADDTOFL = true;
-  g.FLNAME = "ALLFILES.TXT";
-  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.UseFileList();
   // The placeholder moves to the continuation line whole and expands there;
   // widths count the text before expansion.
   const std::string line = std::string(75, 'x') + " %YL00 at %YL10|";
@@ -350,9 +345,8 @@ TEST(ListWriterTest, WrapOnlyEntryLinesWhenAsked) {
 TEST(ListWriterTest, HardCutThroughAPlaceholderEndsTheRun) {
   ListWriting w;
   SettingsBlock& g = w.run.GlobalSettings;
-  g.FL = g.FLADDTOFL = g.WRAPDESCRIPTION = true;
-  g.FLNAME = "ALLFILES.TXT";
-  w.Open(ListKind::kFileList, "ALLFILES.TXT");
+  w.UseFileList();
+  g.WRAPDESCRIPTION = true;
   EXPECT_EQ(exit_code::kTemplate, ExitCodeOf([&] {
               w.Line(g, std::string(77, 'x') + "%DL08", LineScope::Area,
                      LinePart::Entry, true);
