@@ -68,6 +68,17 @@ TEST(CountryTest, FormatClockText) {
   }
 }
 
+// Compares the facts that a case of the two tables below expects: whether
+// there is country information, and then its order and separators.
+template <typename Case>
+void ExpectCountry(const Case& c, const CountryFormat& country) {
+  EXPECT_EQ(c.available, country.available);
+  if (!c.available) return;
+  EXPECT_EQ(c.order, country.DateOrder);
+  EXPECT_EQ(c.date_separator, country.date_separator);
+  EXPECT_EQ(c.time_separator, country.time_separator);
+}
+
 TEST(CountryTest, CountryFromLocale) {
   struct Case {
     const char* date_format;
@@ -113,11 +124,7 @@ TEST(CountryTest, CountryFromLocale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.date_format) + " / " + c.time_format);
     CountryFormat country = CountryFromLocale(c.date_format, c.time_format);
-    EXPECT_EQ(c.available, country.available);
-    if (!c.available) continue;
-    EXPECT_EQ(c.order, country.DateOrder);
-    EXPECT_EQ(c.date_separator, country.date_separator);
-    EXPECT_EQ(c.time_separator, country.time_separator);
+    ExpectCountry(c, country);
   }
 }
 
@@ -152,11 +159,7 @@ TEST(CountryTest, LoadCountryFormatFromSetting) {
     host.SetLocaleFormats("%Y-%m-%d", "%H.%M.%S");
     host.SetEnv("VELDRIX_COUNTRY", c.value);
     CountryFormat country = LoadCountryFormat(host);
-    EXPECT_EQ(c.available, country.available);
-    if (!c.available) continue;
-    EXPECT_EQ(c.order, country.DateOrder);
-    EXPECT_EQ(c.date_separator, country.date_separator);
-    EXPECT_EQ(c.time_separator, country.time_separator);
+    ExpectCountry(c, country);
   }
 }
 
