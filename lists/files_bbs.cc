@@ -63,8 +63,9 @@ std::string BackupName(const std::string& list) {
 
 /// Answers "does the directory search find AREADIR + N" from one listing of
 /// the area directory, for the entries of a list with many thousand lines.
-/// The lookup key may fold more than the search does, so every hit is
-/// confirmed with DosPatternMatch.
+/// Plain names go by the lookup key alone, exactly as the area scan finds
+/// them, so that an entry DELOFFLINES keeps is one the lists show present;
+/// patterns are confirmed with DosPatternMatch.
 class DirectoryIndex {
  public:
   explicit DirectoryIndex(const std::vector<host::FoundFile>& files)
@@ -95,10 +96,7 @@ class DirectoryIndex {
     std::string key = DirectoryLookupKey(name);
     auto it = std::lower_bound(keys_.begin(), keys_.end(),
                                std::make_pair(key, std::size_t{0}));
-    for (; it != keys_.end() && it->first == key; ++it) {
-      if (host::DosPatternMatch(name, files_[it->second].name)) return true;
-    }
-    return false;
+    return it != keys_.end() && it->first == key;
   }
 
   // Every name that the pattern matches starts with the pattern's characters
