@@ -1,0 +1,409 @@
+// End-to-end runs of the built program on the real host: the command line,
+// the console on a terminal and in a file, the configuration checks, the
+// mailer imports, the archiver runs and what the host layer promises about
+// names, text files, country formats and child programs.
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "mailers/setup_fd_test.h"
+#include "tests/e2e_support.h"
+#include "tests/mailbox_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+// Environment changes of one run: a value sets the variable (an empty one
+// too), nothing removes it.
+using EnvChanges = std::map<std::string, std::optional<std::string>>;
+
+Lines Join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::string Fatal(const std::string& message) {
+  return "Error: " + message + "!\r\n";
+}
+
+// Checking lines up to the faulty line n, then the four-line report.
+std::string LineReport(int n, const std::string& line,
+                       const std::string& message) {
+  return CheckingLines(n) + "Error in line " + std::to_string(n) + ":\r\n" +
+         line + "\r\n\r\n" + message + "!\r\n";
+}
+
+struct RunOptions {
+  Lines args;
+  EnvChanges env;
+  bool terminal = false;   // standard output on a pseudo terminal
+  std::string input;       // what standard input holds
+};
+
+RunOptions With(Lines args, EnvChanges env = {}) {
+  RunOptions options;
+  options.args = std::move(args);
+  options.env = std::move(env);
+  return options;
+}
+
+struct RunOutput {
+  int code = -1;
+  std::string out;  // standard output, byte for byte
+  std::string err;  // standard error
+};
+
+std::string ReadAll(const std::string& path) {
+  std::string text;
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return text;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, got);
+  close(fd);
+  return text;
+}
+
+// Runs the program in the mailbox like MailboxFixture::Run, but with
+// variables that may be set and empty, standard input from a file, standard
+// error kept apart, and standard output on a file or on a pseudo terminal in
+// raw mode (so the bytes arrive as written).
+RunOutput RunProgram(const MailboxFixture& box, const RunOptions& options) {
+  std::map<std::string, std::string> variables = {
+      {"PATH", "/usr/bin:/bin"},
+      {"TEMP", box.root() + "/TMP"},
+      {"VELDRIX_COUNTRY", "DMY.:"},
+  };
+  if (const char* tz = std::getenv("TZ")) variables["TZ"] = tz;
+  for (const auto& [name, value] : options.env) {
+    if (value) {
+      variables[name] = *value;
+    } else {
+      variables.erase(name);
+    }
+  }
+  std::vector<std::string> env_text;
+  for (const auto& [name, value] : variables) env_text.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& text : env_text) envp.push_back(text.data());
+  envp.push_back(nullptr);
+
+  std::string program = VELDRIX_BINARY;
+  Lines argv_text = {program};
+  argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
+  std::vector<char*> argv;
+  for (std::string& text : argv_text) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  const std::string out_path = box.root() + "/.sweep-out";
+  const std::string err_path = box.root() + "/.sweep-err";
+  const std::string in_path = box.root() + "/.sweep-in";
+  {
+    int in = open(in_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in >= 0) {
+      if (write(in, options.input.data(), options.input.size()) < 0) {
+        ADD_FAILURE() << "input not written";
+      }
+      close(in);
+    }
+  }
+  int master = -1;
+  std::string slave_name;
+  if (options.terminal) {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+      ADD_FAILURE() << "no pseudo terminal";
+      return {};
+    }
+    slave_name = ptsname(master);
+  }
+
+  RunOutput output;
+  pid_t child = fork();
+  if (child == 0) {
+    int out;
+    if (options.terminal) {
+      setsid();
+      out = open(slave_name.c_str(), O_RDWR);
+      struct termios raw;
+      if (out < 0 || tcgetattr(out, &raw) != 0) _exit(127);
+      cfmakeraw(&raw);
+      if (tcsetattr(out, TCSANOW, &raw) != 0) _exit(127);
+    } else {
+      out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int in = open(in_path.c_str(), O_RDONLY);
+    if (out < 0 || err < 0 || in < 0 || chdir(box.root().c_str()) != 0) {
+      _exit(127);
+    }
+    dup2(out, 1);
+    dup2(err, 2);
+    dup2(in, 0);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  if (options.terminal) {
+    // Read until the last holder of the terminal's other end is gone.
+    char buffer[4096];
+    for (;;) {
+      ssize_t got = read(master, buffer, sizeof buffer);
+      if (got > 0) {
+        output.out.append(buffer, got);
+      } else if (got < 0 && errno == EINTR) {
+        continue;
+      } else {
+        break;
+      }
+    }
+    close(master);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  output.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!options.terminal) output.out = ReadAll(out_path);
+  output.err = ReadAll(err_path);
+  unlink(out_path.c_str());
+  unlink(err_path.c_str());
+  unlink(in_path.c_str());
+  return output;
+}
+
+// Templates that frame a list with its system and sysop names, and the
+// include and exclude lists.
+void WriteMailboxFiles(MailboxFixture& box) {
+  WriteTemplates(box, {"List of %ZL00 (%YL00)"}, {}, {}, {});
+  WriteFileMasks(box, {"*.ZIP"}, {});
+}
+
+const Lines kNames = {"SYSTEMNAME=Box", "SYSOPNAME=Op"};
+const Lines kArea = {"[AREA]", "AREANAME=One", "AREADIR=AREA"};
+
+// --- The command line and the search for the configuration file ---
+
+// Which file a run reads; each candidate has a different number of lines,
+// so the console tells which one it was.
+TEST(SweepCoreTest, ConfigurationFileSearch) {
+  const std::string local = CheckingLines(1) + Fatal("No [AREA] region in configfile");
+  const std::string in_mail = CheckingLines(2) + Fatal("No [AREA] region in configfile");
+  const std::string in_fd = CheckingLines(3) + Fatal("No [AREA] region in configfile");
+  const std::string usage =
+      "Usage:  VELDRIX [ZANTU.CFG]\r\n\r\nSee doc for more information.\r\n"
+      "\r\n";
+  struct Case {
+    std::string name;
+    Lines args;
+    EnvChanges env;
+    bool local_file;
+    int code;
+    std::string after_banner;
+  };
+  const Case cases[] = {
+      {"local file first, whatever VELDRIX says", {}, {{"VELDRIX", "fd"}},
+       true, 3, local},
+      {"BINKLEY names a drive directory; FD is not asked", {},
+       {{"BINKLEY", "C:\\MAIL"}, {"FD", "fd"}}, false, 3, in_mail},
+      {"VELDRIX set but empty counts as unset", {},
+       {{"VELDRIX", ""}, {"BINKLEY", "C:\\MAIL"}}, false, 3, in_mail},
+      {"VELDRIX and BINKLEY empty, FD asked", {},
+       {{"VELDRIX", ""}, {"BINKLEY", ""}, {"FD", "fd"}}, false, 3, in_fd},
+      {"all three empty: the current directory", {},
+       {{"VELDRIX", ""}, {"BINKLEY", ""}, {"FD", ""}}, false, 2,
+       "Couldn't find VELDRIX.CFG\r\n"},
+      {"a missing argument has no fall-back", {"other.cfg"}, {}, true, 2,
+       "Couldn't find other.cfg\r\n"},
+      {"-? is a name", {"-?"}, {}, true, 2, "Couldn't find -?\r\n"},
+      {"? looks for no file", {"?"}, {{"VELDRIX", "nowhere"}}, false, 1,
+       usage},
+      {"/? as well", {"/?"}, {}, true, 1, usage},
+      {"?/ is a name", {"?/"}, {}, true, 2, "Couldn't find ?/\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MailboxFixture box;
+    box.Write("mail/veldrix.cfg", CrLf({"; mail", "[GLOBAL]"}));
+    box.Write("fd/VELDRIX.CFG", CrLf({"; fd", "", "[GLOBAL]"}));
+    if (c.local_file) box.Write("VELDRIX.CFG", CrLf({"[GLOBAL]"}));
+    EnvChanges env = c.env;
+    env["VELDRIX_DRIVE_C"] = box.root();
+    RunOutput result = RunProgram(box, With(c.args, env));
+    EXPECT_EQ(c.code, result.code);
+    EXPECT_EQ(kBanner + c.after_banner, result.out);
+  }
+}
+
+// DOS names of the configuration file on the host: a drive root with and
+// without its variable, a name from the root, "." and "..".
+TEST(SweepCoreTest, ConfigurationFileNamesOnTheHost) {
+  MailboxFixture box;
+  box.Write("sub/Deep/VELDRIX.CFG", CrLf({"[GLOBAL]"}));
+  std::string from_root = box.root() + "/SUB/deep/veldrix.cfg";
+  std::string backslashed = from_root;
+  for (char& c : backslashed) {
+    if (c == '/') c = '\\';
+  }
+  const std::string found =
+      CheckingLines(1) + Fatal("No [AREA] region in configfile");
+  struct Case {
+    std::string name;
+    std::string arg;
+    EnvChanges env;
+    int code;
+  };
+  const Case cases[] = {
+      {"drive root without its variable is /", "C:" + backslashed, {}, 3},
+      {"drive variable set but empty is / too", "c:" + from_root,
+       {{"VELDRIX_DRIVE_C", ""}}, 3},
+      {"drive root from its variable", "D:\\Sub\\DEEP\\Veldrix.Cfg",
+       {{"VELDRIX_DRIVE_D", box.root()}}, 3},
+      {"lower-case drive letter, same variable", "d:/sub/deep/veldrix.cfg",
+       {{"VELDRIX_DRIVE_D", box.root()}}, 3},
+      {"a name from the root", backslashed, {}, 3},
+      {"dot and dot-dot", ".\\SUB\\..\\sub\\.\\DEEP\\VELDRIX.CFG", {}, 3},
+      {"drive-relative", "E:SUB\\DEEP\\VELDRIX.CFG",
+       {{"VELDRIX_DRIVE_E", "/nowhere"}}, 3},
+      {"the drive's variable, not another's", "E:\\SUB\\DEEP\\VELDRIX.CFG",
+       {{"VELDRIX_DRIVE_D", box.root()}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOutput result = RunProgram(box, With({c.arg}, c.env));
+    EXPECT_EQ(c.code, result.code);
+    EXPECT_EQ(kBanner + (c.code == 3 ? found : "Couldn't find " + c.arg + "\r\n"),
+              result.out);
+  }
+}
+
+// --- The console ---
+
+// The escape sequences that put a status text over the previous line.
+const char kOver[] = "\x1b[1A\r\x1b[K";
+
+TEST(SweepCoreTest, ConsoleOnATerminalAndInAFile) {
+  MailboxFixture box;
+  WriteMailboxFiles(box);
+  box.MakeDirectory("AREA");
+  struct Case {
+    std::string name;
+    Lines args;
+    Lines config;
+    int code;
+    std::string file;      // the console redirected to a file
+    std::string terminal;  // the console on a terminal
+  };
+  const Lines good = Join({{"[GLOBAL]"}, kNames, kArea});
+  const Case cases[] = {
+      {"usage", {"?"}, {}, 1,
+       "Usage:  VELDRIX [ZANTU.CFG]\r\n\r\nSee doc for more information."
+       "\r\n\r\n",
+       std::string(kOver) +
+           "Usage:  VELDRIX [ZANTU.CFG]\r\n\r\nSee doc for more information."
+           "\r\n\r\n"},
+      {"not found", {"none.cfg"}, {}, 2, "Couldn't find none.cfg\r\n",
+       std::string(kOver) + "Couldn't find none.cfg\r\n"},
+      {"too many parameters", {"a", "b"}, {}, 2,
+       "Error: Too many parameters!\r\n",
+       std::string(kOver) + "Error: Too many parameters!\r\n"},
+      // The report replaces the progress line of the faulty line.
+      {"a faulty line", {}, {"[GLOBAL]", "FL=maybe"}, 3,
+       CheckingLines(2) +
+           "Error in line 2:\r\nFL=maybe\r\n\r\nValid values are only YES or "
+           "NO!\r\n",
+       std::string(kOver) + "Checking configfile line 1\r\n" + kOver +
+           "Checking configfile line 2\r\n" + kOver +
+           "Error in line 2:\r\nFL=maybe\r\n\r\nValid values are only YES or "
+           "NO!\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.Write("VELDRIX.CFG", CrLf(c.config));
+    RunOutput in_file = RunProgram(box, With(c.args));
+    EXPECT_EQ(c.code, in_file.code);
+    EXPECT_EQ(kBanner + c.file, in_file.out);
+    RunOptions terminal = With(c.args);
+    terminal.terminal = true;
+    RunOutput on_terminal = RunProgram(box, terminal);
+    EXPECT_EQ(c.code, on_terminal.code);
+    EXPECT_EQ(kBanner + c.terminal, on_terminal.out);
+  }
+
+  // A whole run: every status text over the one before, the summary on a
+  // line of its own below the last one.
+  box.Write("VELDRIX.CFG", CrLf(good));
+  RunOptions terminal;
+  terminal.terminal = true;
+  RunOutput result = RunProgram(box, terminal);
+  std::string expected = kBanner;
+  for (int n = 1; n <= 6; ++n) {
+    expected += kOver + std::string("Checking configfile line ") +
+                std::to_string(n) + "\r\n";
+  }
+  expected += kOver + std::string("Processing Area: One\r\n");
+  ExpectConsole({result.code, result.out}, 0, expected, kSummaryPattern);
+}
+
+// The line number of a report counts every line: empty lines, comments and
+// blank-only lines included.
+TEST(SweepCoreTest, ReportedLineNumberCountsEveryLine) {
+  MailboxFixture box;
+  const Lines config = {"", "; comment", "   ", "[GLOBAL]", "", "\tFL=YES"};
+  box.Write("VELDRIX.CFG", CrLf(config));
+  RunOutput result = RunProgram(box, With({}));
+  EXPECT_EQ(3, result.code);
+  EXPECT_EQ(kBanner + LineReport(6, "\tFL=YES", "Unknown keyword"),
+            result.out);
+}
+
+// The summary writes the elapsed time with the country's time separator,
+// with colons when there is no country information.
+TEST(SweepCoreTest, SummaryFollowsTheCountry) {
+  struct Case {
+    EnvChanges env;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {{{"VELDRIX_COUNTRY", "YMD-."}},
+       "Worked real hard for 00\\.00\\.0[0-9], but I'm ready now\\.\r\n"},
+      {{{"VELDRIX_COUNTRY", "MDY/ "}},
+       "Worked real hard for 00 00 0[0-9], but I'm ready now\\.\r\n"},
+      {{{"VELDRIX_COUNTRY", "none"}},
+       "Worked real hard for 00:00:0[0-9], but I'm ready now\\.\r\n"},
+      {{{"VELDRIX_COUNTRY", std::nullopt}, {"LC_ALL", "C"}},
+       "Worked real hard for 00:00:0[0-9], but I'm ready now\\.\r\n"},
+      {{{"VELDRIX_COUNTRY", std::nullopt}, {"LANG", "xx_NOWHERE.UTF-8"}},
+       "Worked real hard for 00:00:0[0-9], but I'm ready now\\.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.summary);
+    MailboxFixture box;
+    WriteMailboxFiles(box);
+    box.MakeDirectory("AREA");
+    const Lines config = Join({{"[GLOBAL]"}, kNames, kArea});
+    box.Write("VELDRIX.CFG", CrLf(config));
+    RunOutput result = RunProgram(box, With({}, c.env));
+    ExpectConsole({result.code, result.out}, 0,
+                  ConsoleAfterChecks(config) + "Processing Area: One\r\n",
+                  c.summary);
+  }
+}
+
+}  // namespace
