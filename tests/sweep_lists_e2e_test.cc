@@ -1,0 +1,218 @@
+// End-to-end runs of the built program where the maintenance of the
+// description lists, the area scan, the templates and the wrapping meet in
+// one run: every byte of the lists and of files.bbs, and the console.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+#include "tests/mailbox_fixture.h"
+
+namespace {
+
+std::string Sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+std::string Rep(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+std::string Repeat(const std::string& text, int n) {
+  std::string result;
+  for (int i = 0; i < n; ++i) result += text;
+  return result;
+}
+
+// Local noon, n days from today (n may be negative).
+std::time_t DaysFromToday(int n) {
+  std::time_t now = std::time(nullptr);
+  std::tm today = *std::localtime(&now);
+  return LocalDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday + n);
+}
+
+const std::time_t kOld = LocalDate(1993, 2, 1);
+
+std::vector<std::string> Join(std::vector<std::string> a,
+                              const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The settings every run needs, and the general file list in ALL.TXT fed by
+// every area.
+std::vector<std::string> GlobalStart() {
+  return {"[GLOBAL]",     "SYSTEMNAME=Sys", "SYSOPNAME=Host",
+          "SWAPTOEMS=NO", "SWAPTODISK=NO",  "FL=YES",
+          "FLADDTOFL=YES", "FLNAME=ALL.TXT"};
+}
+
+// A file entry line: name field, size right-aligned in width columns, date,
+// mark, description.
+std::string Entry(const std::string& name, const std::string& size,
+                  const std::string& date, char mark,
+                  const std::string& description, int width = 8) {
+  std::string size_field = size;
+  if (static_cast<int>(size.size()) < width) {
+    size_field = Sp(width - static_cast<int>(size.size())) + size;
+  }
+  return name + Sp(12 - static_cast<int>(name.size())) + " " + size_field +
+         " " + date + std::string(1, mark) + " " + description;
+}
+
+// An offline entry line with the default [OFFLINE] at the default width.
+std::string Offline(const std::string& name, const std::string& description) {
+  return name + Sp(12 - static_cast<int>(name.size())) + " " + Sp(4) +
+         "[OFFLINE]" + Sp(5) + " " + description;
+}
+
+const char kNoDescription[] = "(Description missing)";
+
+struct AreaFile {
+  std::string name;  // below the mailbox root
+  int size;          // -1: a directory
+  std::time_t date;
+};
+
+// One area per run: what the maintenance leaves in the description list and
+// what the scan then lists from it, templates empty.
+TEST(SweepListsTest, MaintenanceThenScanInOneRun) {
+  const std::string today = DateText(DaysFromToday(0));
+  struct Case {
+    const char* what;
+    std::vector<AreaFile> files;
+    std::string list_name;  // the description list, below the mailbox root
+    std::vector<std::string> list;
+    std::vector<std::string> include;
+    std::vector<std::string> exclude;
+    std::vector<std::string> area;  // the [AREA] lines after its name
+    std::vector<std::string> list_after;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"entries the include list does not want leave the description list "
+       "and are not listed; such files are not appended either",
+       {{"AREA/FOO.ZIP", 3, kOld}, {"AREA/README.TXT", 6, kOld},
+        {"AREA/NOTES", 5, kOld}},
+       "AREA/files.bbs",
+       {"--- Files ---", "readme.txt   Read me", "foo.zip      Foo",
+        "notes        Plain", "bar.arj      Gone"},
+       {"*.ZIP"}, {},
+       {"AREADIR=AREA"},
+       {"--- Files ---", "FOO.ZIP      Foo"},
+       {"--- Files ---", Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo")}},
+      {"DELOFFLINES: a pattern that finds a file stays and lists the first "
+       "file found; one that finds none, or only a directory, goes",
+       {{"AREA/FOO.ZIP", 3, kOld}, {"AREA/FAR.ZIP", 5, kOld},
+        {"AREA/SUB.ZIP", -1, 0}},
+       "AREA/files.bbs",
+       {"F*.ZIP       Any F", "?oo.zip      One", "Q*.ZIP       None",
+        "gone.zip     Gone", "S*.ZIP       A directory only",
+        "SUB.ZIP      A directory"},
+       {"*.ZIP"}, {},
+       {"AREADIR=AREA", "DELOFFLINES=YES"},
+       {"F*.ZIP       Any F", "?OO.ZIP      One", "FAR.ZIP", "FOO.ZIP"},
+       {Entry("F*.ZIP", "5", "01.02.93", ' ', "Any F"),
+        Entry("?OO.ZIP", "3", "01.02.93", ' ', "One"),
+        Entry("FAR.ZIP", "5", "01.02.93", ' ', kNoDescription),
+        Entry("FOO.ZIP", "3", "01.02.93", ' ', kNoDescription)}},
+      {"the same without DELOFFLINES: every wanted entry stays",
+       {{"AREA/FOO.ZIP", 3, kOld}, {"AREA/FAR.ZIP", 5, kOld},
+        {"AREA/SUB.ZIP", -1, 0}},
+       "AREA/files.bbs",
+       {"F*.ZIP       Any F", "?oo.zip      One", "Q*.ZIP       None",
+        "gone.zip     Gone", "S*.ZIP       A directory only",
+        "SUB.ZIP      A directory"},
+       {"*.ZIP"}, {},
+       {"AREADIR=AREA"},
+       {"F*.ZIP       Any F", "?OO.ZIP      One", "Q*.ZIP       None",
+        "GONE.ZIP     Gone", "S*.ZIP       A directory only",
+        "SUB.ZIP      A directory", "FAR.ZIP", "FOO.ZIP"},
+       {Entry("F*.ZIP", "5", "01.02.93", ' ', "Any F"),
+        Entry("?OO.ZIP", "3", "01.02.93", ' ', "One"),
+        Offline("Q*.ZIP", "None"), Offline("GONE.ZIP", "Gone"),
+        Offline("S*.ZIP", "A directory only"),
+        Offline("SUB.ZIP", "A directory"),
+        Entry("FAR.ZIP", "5", "01.02.93", ' ', kNoDescription),
+        Entry("FOO.ZIP", "3", "01.02.93", ' ', kNoDescription)}},
+      {"an area directory without files: every entry is offline",
+       {{"EMPTY", -1, 0}},
+       "LISTS/EMPTY.BBS",
+       {"Heading line", "one.zip      One", "TWO.ZIP", "   indented"},
+       {"*.ZIP"}, {},
+       {"AREADIR=EMPTY", "FILESBBS=LISTS\\EMPTY.BBS"},
+       {"Heading line", "ONE.ZIP      One", "TWO.ZIP", "   indented"},
+       {"Heading line", Offline("ONE.ZIP", "One"),
+        Offline("TWO.ZIP", kNoDescription), "   indented"}},
+      {"an area directory without files and DELOFFLINES: no entry is left",
+       {{"EMPTY", -1, 0}},
+       "LISTS/EMPTY.BBS",
+       {"Heading line", "one.zip      One", "TWO.ZIP", "   indented"},
+       {"*.ZIP"}, {},
+       {"AREADIR=EMPTY", "FILESBBS=LISTS\\EMPTY.BBS", "DELOFFLINES=YES"},
+       {"Heading line", "   indented"},
+       {"Heading line", "   indented"}},
+      {"NEWFILESDAYS 0: only the file dated today is new",
+       {{"AREA/TODAY.ZIP", 1, DaysFromToday(0)},
+        {"AREA/YESTER.ZIP", 2, DaysFromToday(-1)},
+        {"AREA/TOMORROW.ZIP", 3, DaysFromToday(1)}},
+       "AREA/files.bbs",
+       {"TODAY.ZIP    t", "YESTER.ZIP   y", "TOMORROW.ZIP m"},
+       {"*.ZIP"}, {},
+       {"AREADIR=AREA", "NEWFILESDAYS=0"},
+       {"TODAY.ZIP    t", "YESTER.ZIP   y", "TOMORROW.ZIP m"},
+       {Entry("TODAY.ZIP", "1", today, '*', "t"),
+        Entry("YESTER.ZIP", "2", DateText(DaysFromToday(-1)), ' ', "y"),
+        Entry("TOMORROW.ZIP", "3", DateText(DaysFromToday(1)), ' ', "m")}},
+      {"a row of dashes and a lone continuation word are entries: kept when "
+       "wanted, looked up and listed offline",
+       {{"AREA/FOO.ZIP", 3, kOld}},
+       "AREA/files.bbs",
+       {"foo.zip      Foo, line one", "------------", "continued",
+        "             line two"},
+       {"*"}, {"FILES.*"},
+       {"AREADIR=AREA"},
+       {"FOO.ZIP      Foo, line one", "------------", "CONTINUED",
+        "             line two"},
+       {Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo, line one"),
+        Offline("------------", kNoDescription),
+        Offline("CONTINUED", kNoDescription), "             line two"}},
+      {"the description list and its backup are new wanted files: appended "
+       "and listed with the area's NODESCRIPTION and their sizes after the "
+       "maintenance",
+       {{"AREA/FOO.ZIP", 3, kOld}},
+       "AREA/files.bbs",
+       {"FOO.ZIP      Foo"},
+       {"*.*"}, {},
+       {"AREADIR=AREA", "NODESCRIPTION=new here"},
+       {"FOO.ZIP      Foo", "files.bak", "files.bbs"},
+       {Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo"),
+        Entry("FILES.BAK", "18", today, '*', "new here"),
+        Entry("FILES.BBS", "40", today, '*', "new here")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MailboxFixture box;
+    WriteTemplates(box, {}, {}, {}, {});
+    WriteFileMasks(box, c.include, c.exclude);
+    for (const AreaFile& file : c.files) {
+      if (file.size < 0) {
+        box.MakeDirectory(file.name);
+      } else {
+        box.Write(file.name, Rep('x', file.size), file.date);
+      }
+    }
+    box.Write(c.list_name, CrLf(c.list), kOld);
+    std::vector<std::string> config =
+        Join(Join(GlobalStart(), {"[AREA]", "AREANAME=Files"}), c.area);
+    box.Write("VELDRIX.CFG", CrLf(config));
+    MailboxFixture::Result result = box.Run({});
+    ExpectFinished(result,
+                   ConsoleAfterChecks(config) + "Processing Area: Files\r\n");
+    EXPECT_EQ(CrLf(c.list_after), box.Read(c.list_name));
+    EXPECT_EQ(CrLf(c.listed) + CreditBox(), box.Read("ALL.TXT"));
+  }
+}
+
+}  // namespace
