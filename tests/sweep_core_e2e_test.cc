@@ -406,4 +406,220 @@ TEST(SweepCoreTest, SummaryFollowsTheCountry) {
   }
 }
 
+// --- The configuration checks ---
+
+// Local noon, n days from today (n may be negative).
+std::time_t DaysFromToday(int n) {
+  std::time_t now = std::time(nullptr);
+  std::tm today = *std::localtime(&now);
+  return LocalDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday + n);
+}
+
+std::string Sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// Faults of the configuration, each with the whole console of its run.
+TEST(SweepCoreTest, ConfigurationFaults) {
+  struct Case {
+    std::string name;
+    Lines config;
+    std::string after_banner;
+    Lines args = {};
+    std::function<void(MailboxFixture&)> setup = nullptr;
+  };
+  const Lines global = Join({{"[GLOBAL]"}, kNames});
+  const Case cases[] = {
+      {"[AREA] before [GLOBAL]", {"; areas first", "[AREA]"},
+       LineReport(2, "[AREA]", "Region-keyword at wrong place")},
+      {"a second [GLOBAL]", Join({global, {"[Global]"}}),
+       LineReport(4, "[Global]", "Region-keyword at wrong place")},
+      {"[OKFILE] twice", Join({global, kArea, {"[OKFILE]", "x", "[OKFILE]"}}),
+       LineReport(9, "[OKFILE]", "Region-keyword at wrong place")},
+      {"[LIST] before [OKFILE]", Join({global, kArea, {"[LIST]", "[OKFILE]"}}),
+       LineReport(8, "[OKFILE]", "Region-keyword at wrong place")},
+      {"AREANAME in [GLOBAL]", {"[GLOBAL]", "AREANAME=One"},
+       LineReport(2, "AREANAME=One", "Keyword in wrong region")},
+      {"FL= without a value", {"[GLOBAL]", "FL="},
+       LineReport(2, "FL=", "YES or NO is missing")},
+      {"FL alone", {"[GLOBAL]", "FL"},
+       LineReport(2, "FL", "YES or NO is missing")},
+      {"a text of blanks only", {"[GLOBAL]", "SYSOPNAME=    "},
+       LineReport(2, "SYSOPNAME=    ", "Text is missing")},
+      {"an empty FILESBBS in [GLOBAL]", {"[GLOBAL]", "FILESBBS="},
+       LineReport(2, "FILESBBS=", "Only filename allowed")},
+      // In an area the empty name passes the line and fails at the region's
+      // end: it can neither be found nor created.
+      {"an empty FILESBBS in an area",
+       Join({global, kArea, {"FILESBBS=", "[OKFILE]"}}),
+       CheckingLines(8) + Fatal("Couldn't find nor create ")},
+      {"a read-only list name", {"[GLOBAL]", "FLNAME=ro.txt"},
+       LineReport(2, "FLNAME=ro.txt", "Couldn't create file"), {},
+       [](MailboxFixture& box) {
+         box.Write("RO.TXT", "kept");
+         MakeReadOnly(box, "RO.TXT");
+       }},
+      // The defaults name files in the current directory, checked in table
+      // order at the first [AREA] line.
+      {"no listhead.tpl", Join({global, kArea}),
+       CheckingLines(4) + Fatal("Couldn't find listhead.tpl"), {},
+       [](MailboxFixture& box) { unlink(box.Path("listhead.tpl").c_str()); }},
+      {"no areahead.tpl", Join({global, kArea}),
+       CheckingLines(4) + Fatal("Couldn't find areahead.tpl"), {},
+       [](MailboxFixture& box) { unlink(box.Path("areahead.tpl").c_str()); }},
+      {"no include.lst", Join({global, kArea}),
+       CheckingLines(4) + Fatal("Couldn't find include.lst"), {},
+       [](MailboxFixture& box) { unlink(box.Path("include.lst").c_str()); }},
+      {"no exclude.lst", Join({global, kArea}),
+       CheckingLines(4) + Fatal("Couldn't find exclude.lst"), {},
+       [](MailboxFixture& box) { unlink(box.Path("exclude.lst").c_str()); }},
+      {"none of them: the first in table order", Join({global, kArea}),
+       CheckingLines(4) + Fatal("Couldn't find listhead.tpl"), {},
+       [](MailboxFixture& box) {
+         for (const char* name : {"listhead.tpl", "listfoot.tpl",
+                                  "areahead.tpl", "areafoot.tpl",
+                                  "include.lst", "exclude.lst"}) {
+           unlink(box.Path(name).c_str());
+         }
+       }},
+      // Not beside the configuration file: in the current directory.
+      {"defaults only beside the configuration file", Join({global, kArea}),
+       CheckingLines(4) + Fatal("Couldn't find listhead.tpl"),
+       {"CFG\\VELDRIX.CFG"},
+       [](MailboxFixture& box) {
+         for (const char* name : {"listhead.tpl", "listfoot.tpl",
+                                  "areahead.tpl", "areafoot.tpl",
+                                  "include.lst", "exclude.lst"}) {
+           box.Write(std::string("CFG/") + name, "");
+           unlink(box.Path(name).c_str());
+         }
+       }},
+      // The packer is checked before the BinkleyTerm setup is looked for.
+      {"packer incomplete and no BINKLEY",
+       Join({global, {"BT=YES", "BTPACKAVAIL=YES", "PACKCOMMAND=packer.exe"},
+             kArea}),
+       CheckingLines(9) + Fatal("Packer definition incomplete"), {},
+       [](MailboxFixture& box) { box.Write("packer.exe", ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MailboxFixture box;
+    WriteMailboxFiles(box);
+    box.MakeDirectory("AREA");
+    if (c.setup) c.setup(box);
+    const std::string config_name =
+        c.args.empty() ? "VELDRIX.CFG" : "CFG/VELDRIX.CFG";
+    box.Write(config_name, CrLf(c.config));
+    RunOutput result = RunProgram(box, With(c.args));
+    EXPECT_EQ(3, result.code);
+    EXPECT_EQ(kBanner + c.after_banner, result.out);
+  }
+}
+
+// The creation test of a missing description list leaves nothing behind,
+// also when a later check ends the run.
+TEST(SweepCoreTest, DescriptionListProbeLeavesNoFile) {
+  MailboxFixture box;
+  WriteMailboxFiles(box);
+  box.MakeDirectory("AREA");
+  box.MakeDirectory("AREA2");
+  const Lines config = {"[GLOBAL]", "SYSTEMNAME=Box", "[AREA]",
+                        "AREADIR=AREA", "[AREA]", "AREADIR=AREA2",
+                        "FILESBBS=LIST.TXT"};
+  box.Write("VELDRIX.CFG", CrLf(config));
+  RunOutput result = RunProgram(box, With({}));
+  EXPECT_EQ(3, result.code);
+  EXPECT_EQ(kBanner + CheckingLines(7) + Fatal("No Sysopname defined"),
+            result.out);
+  EXPECT_FALSE(box.Exists("AREA/files.bbs"));
+  EXPECT_FALSE(box.Exists("AREA/FILES.BBS"));
+  EXPECT_FALSE(box.Exists("AREA2/LIST.TXT"));
+}
+
+// Values of every kind as they reach the lists: letter case of keys and
+// region names, texts with their blanks, a small NEWFILESCHAR, a hex day
+// count in an area, directories on drive C: and the current directory as
+// C:, list entries that look like keywords, and a list named in small
+// letters that is on disk in small letters. With every BinkleyTerm and
+// FrontDoor name set, neither setup file is read (neither variable is set)
+// and none of their checks is made: no AVAIL list is named.
+TEST(SweepCoreTest, AcceptedValuesAsTheRunUsesThem) {
+  MailboxFixture box;
+  WriteMailboxFiles(box);
+  const std::time_t recent = DaysFromToday(-20);
+  const std::time_t old = LocalDate(1993, 2, 1);
+  box.Write("CDRIVE/FILES/NEW.ZIP", "new", recent);
+  box.Write("CDRIVE/FILES/OLD.ZIP", "old!", old);
+  box.Write("CDRIVE/FILES/FILES.BBS",
+            CrLf({"NEW.ZIP      Recent", "OLD.ZIP      Older"}), old);
+  box.Write("HERE.ZIP", "here", recent);
+  box.Write("allfiles.txt", "stale");
+  const Lines config = {
+      "; every kind of value",
+      "[global]",
+      "systemname=The Box",
+      "SysOpName=  The Op  ",
+      "fl=yes",
+      "FLADDTOFL=YES",
+      "FLNAME=allfiles.txt",
+      "NEWFILESCHAR=x",
+      "NEWFILESDAYS=5",
+      "WRAPWIDTH=200",
+      "SWAPTOEMS=NO",
+      "SWAPTODISK=NO",
+      "BT=YES",
+      "BTADDTOOKFILE=YES",
+      "BTOKFILENAME=OK.LST",
+      "BTKREQLISTNAME=KREQ.LST",
+      "BTPREQLISTNAME=PREQ.LST",
+      "BTPACKAVAILNAME=A.ZIP",
+      "BTPACKKAVAILNAME=K.ZIP",
+      "BTPACKPAVAILNAME=P.ZIP",
+      "FD=YES",
+      "FDADDTOLIST=YES",
+      "FDFLNAME=FD.TXT",
+      "FDSECFLNAME=FDSEC.TXT",
+      "FDLISTNAME=LIST.LST",
+      "FDSECLISTNAME=SECLIST.LST",
+      "FDALIASNAME=ALIAS.LST",
+      "FDSECALIASNAME=SECALIAS.LST",
+      "[AREA]=first area",
+      "AREANAME=Drive C",
+      "AREADIR=c:\\files",
+      "NEWFILESDAYS=$1E",
+      "[area]",
+      "AREANAME=Current",
+      "AREADIR=C:",
+      "[OKFILE]",
+      "FL=YES",
+      "[LIST]",
+      "fl=no",
+  };
+  box.Write("VELDRIX.CFG", CrLf(config));
+  RunOutput result = RunProgram(
+      box, With({}, {{"VELDRIX_DRIVE_C", box.Path("CDRIVE")}}));
+  ExpectConsole({result.code, result.out}, 0,
+                ConsoleAfterChecks(config) +
+                    "Processing Area: Drive C\r\nProcessing Area: Current\r\n",
+                kSummaryPattern);
+  // A new description list in the current directory: its empty first
+  // line, then the one wanted file; the area's day count is the global 5.
+  EXPECT_EQ(CrLf({"List of The Box (  The Op  )",
+                  "NEW.ZIP" + Sp(5) + " " + Sp(7) + "3 " +
+                      DateText(recent) + "x Recent",
+                  "OLD.ZIP" + Sp(5) + " " + Sp(7) + "4 01.02.93  Older", "",
+                  "HERE.ZIP" + Sp(4) + " " + Sp(7) + "4 " + DateText(recent) +
+                      "  (Description missing)"}) +
+                CreditBox(),
+            box.Read("allfiles.txt"));
+  EXPECT_FALSE(box.Exists("ALLFILES.TXT"));
+  EXPECT_EQ(CrLf({"C:\\FILES\\*.ZIP", "C:*.ZIP", "FL=YES"}),
+            box.Read("OK.LST"));
+  EXPECT_EQ(CrLf({"C:\\FILES", "C:", "fl=no"}), box.Read("LIST.LST"));
+  for (const char* name : {"KREQ.LST", "PREQ.LST", "FD.TXT", "FDSEC.TXT",
+                           "SECLIST.LST", "ALIAS.LST", "SECALIAS.LST"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(box.Exists(name));
+    EXPECT_EQ("", box.Read(name));
+  }
+}
+
 }  // namespace
