@@ -20,6 +20,11 @@ std::string Rep(char c, int n) {
   return std::string(static_cast<std::size_t>(n), c);
 }
 
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::string Repeat(const std::string& text, int n) {
   std::string result;
   for (int i = 0; i < n; ++i) result += text;
@@ -213,6 +218,116 @@ TEST(SweepListsTest, MaintenanceThenScanInOneRun) {
     EXPECT_EQ(CrLf(c.list_after), box.Read(c.list_name));
     EXPECT_EQ(CrLf(c.listed) + CreditBox(), box.Read("ALL.TXT"));
   }
+}
+
+// Two areas on one directory and description list are maintained, scanned
+// and listed twice; the second backup holds what the first area wrote. An
+// area with its own AREAHEAD gets it, the others the global one.
+TEST(SweepListsTest, TwoAreasShareOneDirectoryAndDescriptionList) {
+  MailboxFixture box;
+  WriteTemplates(box, {}, {"Total %FL00 files %BL00 bytes %NL00 new"},
+                 {"== %AL00 =="}, {"%AL00: %FL00 files %BL00 bytes"});
+  box.Write("two.tpl", CrLf({"Second look at %AL00 in %IL00"}));
+  WriteFileMasks(box, {"*.ZIP"}, {});
+  box.Write("AREA/FOO.ZIP", "foo", kOld);
+  box.Write("AREA/new.zip", "new!", kOld);
+  box.Write("AREA/files.bbs", CrLf({"foo.zip      Foo"}), kOld);
+  box.Write("OTHER/BAR.ZIP", "ba", kOld);
+  box.Write("OTHER/files.bbs", CrLf({"BAR.ZIP      Bar"}), kOld);
+  std::vector<std::string> config = Join(
+      GlobalStart(),
+      {"[AREA]", "AREANAME=One", "AREADIR=AREA", "[AREA]", "AREANAME=Two",
+       "AREADIR=AREA", "AREAHEAD=two.tpl", "NODESCRIPTION=none here",
+       "[AREA]", "AREANAME=Three", "AREADIR=OTHER"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, ConsoleAfterChecks(config) +
+                             "Processing Area: One\r\n"
+                             "Processing Area: Two\r\n"
+                             "Processing Area: Three\r\n");
+  EXPECT_EQ(CrLf({"== One ==",
+                  Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo"),
+                  Entry("NEW.ZIP", "4", "01.02.93", ' ', kNoDescription),
+                  "One: 2 files 7 bytes",
+                  "Second look at Two in AREA",
+                  Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo"),
+                  Entry("NEW.ZIP", "4", "01.02.93", ' ', "none here"),
+                  "Two: 2 files 7 bytes",
+                  "== Three ==",
+                  Entry("BAR.ZIP", "2", "01.02.93", ' ', "Bar"),
+                  "Three: 1 files 2 bytes",
+                  "Total 5 files 16 bytes 0 new"}) +
+                CreditBox(),
+            box.Read("ALL.TXT"));
+  // The first area appended the name as the directory gave it; the second
+  // upper-cased it and backed up the first one's list.
+  EXPECT_EQ(CrLf({"FOO.ZIP      Foo", "NEW.ZIP"}), box.Read("AREA/files.bbs"));
+  EXPECT_EQ(CrLf({"FOO.ZIP      Foo", "new.zip"}), box.Read("AREA/files.bak"));
+}
+
+// Wrapping is an area setting: each area wraps by its own switch and widths;
+// list and area frames are never wrapped, whatever their length.
+TEST(SweepListsTest, WrappingPerArea) {
+  MailboxFixture box;
+  const std::string long_head = "List head " + Repeat("-------- ", 10);
+  const std::string long_foot = "%AL00 foot " + Repeat("======== ", 10);
+  WriteTemplates(box, {long_head}, {}, {}, {long_foot});
+  WriteFileMasks(box, {"*.ZIP"}, {});
+  box.Write("ONE/FOO.ZIP", "foo", kOld);
+  const std::string desc47 = Rep('a', 20) + " " + Rep('b', 26);
+  const std::string desc48 = Rep('c', 40) + " " + Rep('d', 7);
+  const std::string unit = Rep('w', 9) + " ";
+  box.Write("ONE/files.bbs",
+            CrLf({"FOO.ZIP      " + desc47, "FOO.ZIP      " + desc48,
+                  // 303 characters: read as 255, the entry cut at 255.
+                  "FOO.ZIP      " + Repeat(unit, 29),
+                  "FOO.ZIP      " + Rep('p', 44) + " %YL10|"}),
+            kOld);
+  box.Write("TWO/FOO.ZIP", "foo", kOld);
+  box.Write("TWO/files.bbs", CrLf({"FOO.ZIP      " + Repeat(unit, 8)}), kOld);
+  box.Write("THREE/BIG.ZIP", Rep('b', 1234567), kOld);
+  box.Write("THREE/files.bbs",
+            CrLf({"BIG.ZIP      one two three four five six seven"}), kOld);
+  std::vector<std::string> config = Join(
+      GlobalStart(),
+      {"WRAPDESCRIPTION=YES", "[AREA]", "AREANAME=One", "AREADIR=ONE",
+       "[AREA]", "AREANAME=Two", "AREADIR=TWO", "WRAPDESCRIPTION=NO",
+       "[AREA]", "AREANAME=Three", "AREADIR=THREE", "BYTESWIDTH=3",
+       "WRAPWIDTH=20"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, ConsoleAfterChecks(config) +
+                             "Processing Area: One\r\n"
+                             "Processing Area: Two\r\n"
+                             "Processing Area: Three\r\n");
+  const std::string foo = Entry("FOO.ZIP", "3", "01.02.93", ' ', "");
+  ASSERT_EQ(32u, foo.size());
+  const std::string foot = " foot " + Repeat("======== ", 10);
+  std::vector<std::string> lines = {
+      long_head,
+      // 79 characters stay whole; 80 are cut at the last space.
+      foo + desc47,
+      foo + Rep('c', 40) + " ",
+      Sp(32) + Rep('d', 7),
+      // Cut at 255 before wrapping: 22 units and three letters are left.
+      foo + Repeat(unit, 4),
+      Sp(32) + Repeat(unit, 4),
+      Sp(32) + Repeat(unit, 4),
+      Sp(32) + Repeat(unit, 4),
+      Sp(32) + Repeat(unit, 4),
+      Sp(32) + Repeat(unit, 2) + "www",
+      // The placeholder counts unexpanded, moves on whole and expands there.
+      foo + Rep('p', 44) + " ",
+      Sp(32) + "Host      |",
+      "One" + foot,
+      foo + TrimRight(Repeat(unit, 8)),
+      "Two" + foot,
+      // A size wider than its column: the cut does not adjust to it.
+      Entry("BIG.ZIP", "1234567", "01.02.93", ' ', "one two three ", 3),
+      Sp(27) + "four five six seven",
+      "Three" + foot,
+  };
+  EXPECT_EQ(CrLf(lines) + CreditBox(), box.Read("ALL.TXT"));
 }
 
 }  // namespace
