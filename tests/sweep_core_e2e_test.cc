@@ -3,6 +3,7 @@
 // mailer imports, the archiver runs and what the host layer promises about
 // names, text files, country formats and child programs.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -186,6 +188,20 @@ RunOutput RunProgram(const MailboxFixture& box, const RunOptions& options) {
   unlink(err_path.c_str());
   unlink(in_path.c_str());
   return output;
+}
+
+// The names in a directory of the mailbox, sorted.
+Lines Names(const MailboxFixture& box, const std::string& relative) {
+  Lines names;
+  if (DIR* dir = opendir(box.Path(relative).c_str())) {
+    while (struct dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // Templates that frame a list with its system and sysop names, and the
@@ -619,6 +635,130 @@ TEST(SweepCoreTest, AcceptedValuesAsTheRunUsesThem) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(box.Exists(name));
     EXPECT_EQ("", box.Read(name));
+  }
+}
+
+// Line ends of the configuration file as the host reads text files: CR LF,
+// CR alone or LF alone end a line, a Ctrl-Z ends the file, and a last line
+// without an end counts.
+TEST(SweepCoreTest, ConfigurationLineEnds) {
+  struct Case {
+    std::string name;
+    std::string text;
+    int lines;
+  };
+  const Case cases[] = {
+      {"LF alone",
+       "[GLOBAL]\nSYSTEMNAME=Box\nSYSOPNAME=Op\n[AREA]\nAREANAME=One\n"
+       "AREADIR=AREA\n",
+       6},
+      {"CR alone, no end on the last line",
+       "[GLOBAL]\rSYSTEMNAME=Box\rSYSOPNAME=Op\r[AREA]\rAREANAME=One\r"
+       "AREADIR=AREA",
+       6},
+      {"mixed, with empty lines; LF CR is two line ends",
+       "[GLOBAL]\r\n\nSYSTEMNAME=Box\r\rSYSOPNAME=Op\n\r[AREA]\r\n"
+       "AREANAME=One\nAREADIR=AREA",
+       9},
+      {"Ctrl-Z ends the file",
+       "[GLOBAL]\r\nSYSTEMNAME=Box\r\nSYSOPNAME=Op\r\n[AREA]\r\n"
+       "AREANAME=One\r\nAREADIR=AREA\r\n\x1a[BOGUS]\r\nFL=maybe\r\n",
+       6},
+      {"Ctrl-Z within the last line",
+       "[GLOBAL]\r\nSYSTEMNAME=Box\r\nSYSOPNAME=Op\r\n[AREA]\r\n"
+       "AREANAME=One\r\nAREADIR=AREA\x1aXYZ\r\n",
+       6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MailboxFixture box;
+    WriteMailboxFiles(box);
+    box.MakeDirectory("AREA");
+    box.Write("VELDRIX.CFG", c.text);
+    RunOutput result = RunProgram(box, With({}));
+    ExpectConsole({result.code, result.out}, 0,
+                  kBanner + CheckingLines(c.lines) + "Processing Area: One\r\n",
+                  kSummaryPattern);
+  }
+}
+
+// --- The mailer setups ---
+
+// What BINKLEY.CFG and SETUP.FD give, seen in the list header (sysop, then
+// system) and in the request list the setup names.
+TEST(SweepCoreTest, NamesFromTheMailerSetups) {
+  struct Case {
+    std::string name;
+    Lines global;  // after [GLOBAL]
+    std::string binkley_cfg;  // empty: not written
+    SetupFdNames setup_fd;
+    std::string reading;  // the name on the "Reading " line
+    std::string sysop;
+    std::string system;
+    std::string request_list;  // where the area's request entry goes
+    std::string request_entry;
+  };
+  const Lines bt = {"BT=YES", "BTADDTOAVAIL=YES", "BTAVAILNAME=LIST.TXT",
+                    "BTADDTOOKFILE=YES"};
+  const Lines fd = {"FD=YES", "FDADDTOFL=YES", "FDFLNAME=LIST.TXT",
+                    "FDADDTOLIST=YES"};
+  SetupFdNames only_list;
+  only_list.list = "fd\\list.fd";
+  only_list.alias = only_list.seclist = only_list.secalias = "";
+  const std::string long_name(300, 'n');
+  const Case cases[] = {
+      {"BINKLEY.CFG with LF line ends", bt,
+       "Sysop The Operator\nSystem Unix Box\nOKFile ok.lst\n", {},
+       "bt\\BINKLEY.CFG", "The Operator", "Unix Box", "OK.LST",
+       "AREA\\*.ZIP"},
+      {"BINKLEY.CFG with CR line ends and a Ctrl-Z", bt,
+       "System Mac Box\rOKFile mac.lst\rSysop Mac Op\x1aSysop Hidden\r", {},
+       "bt\\BINKLEY.CFG", "Mac Op", "Mac Box", "MAC.LST", "AREA\\*.ZIP"},
+      {"the configuration's sysop stands",
+       Join({{"SYSOPNAME=Config Op"}, bt}),
+       "Sysop Other Op\r\nSystem Sys\r\nOKFile ok.lst\r\n", {},
+       "bt\\BINKLEY.CFG", "Config Op", "Sys", "OK.LST", "AREA\\*.ZIP"},
+      {"only the first 255 characters of a line", bt,
+       "System S\r\nOKFile ok.lst\r\nSysop " + long_name + "\r\n", {},
+       "bt\\BINKLEY.CFG", long_name.substr(0, 249), "S", "OK.LST",
+       "AREA\\*.ZIP"},
+      {"lines that fill nothing", bt,
+       "SysopNobody\r\n;Sysop Nobody\r\nSysop\tTabbed\r\nSysop Real\r\n"
+       "System S\r\nOKFile ok.lst\r\n",
+       {}, "bt\\BINKLEY.CFG", "Real", "S", "OK.LST", "AREA\\*.ZIP"},
+      // Empty alias and secure names are taken, and not tested.
+      {"SETUP.FD: the configuration's sysop stands",
+       Join({{"SYSOPNAME=Config Op"}, fd}), "", only_list, "fd\\SETUP.FD",
+       "Config Op", "Door System", "fd/list.fd", "AREA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MailboxFixture box;
+    WriteTemplates(box, {"%YL00", "%ZL00"}, {}, {}, {});
+    WriteFileMasks(box, {"*.ZIP"}, {});
+    box.Write("AREA/FOO.ZIP", "foo", LocalDate(1999, 1, 1));
+    box.Write("AREA/files.bbs", CrLf({"FOO.ZIP      Foo"}));
+    if (!c.binkley_cfg.empty()) box.Write("bt/binkley.cfg", c.binkley_cfg);
+    box.Write("fd/setup.fd", BuildSetupFd(c.setup_fd));
+    const Lines config = Join({{"[GLOBAL]", "SWAPTOEMS=NO", "SWAPTODISK=NO"},
+                               c.global,
+                               {"[AREA]", "AREANAME=One", "AREADIR=AREA"}});
+    box.Write("VELDRIX.CFG", CrLf(config));
+    RunOutput result =
+        RunProgram(box, With({}, {{"BINKLEY", "bt"}, {"FD", "fd"}}));
+    ExpectConsole({result.code, result.out}, 0,
+                  ConsoleAfterChecks(config) + "Reading " + c.reading +
+                      "\r\nProcessing Area: One\r\n",
+                  kSummaryPattern);
+    EXPECT_EQ(CrLf({c.sysop, c.system,
+                    "FOO.ZIP             3 01.01.99  Foo"}) +
+                  CreditBox(),
+              box.Read("LIST.TXT"));
+    EXPECT_EQ(CrLf({c.request_entry}), box.Read(c.request_list));
+    // Nothing was made for the empty names: only the list beside the setup.
+    if (c.reading == "fd\\SETUP.FD") {
+      EXPECT_EQ((Lines{"list.fd", "setup.fd"}), Names(box, "fd"));
+    }
   }
 }
 
