@@ -330,4 +330,150 @@ TEST(SweepListsTest, WrappingPerArea) {
   EXPECT_EQ(CrLf(lines) + CreditBox(), box.Read("ALL.TXT"));
 }
 
+// A malformed placeholder in a list header ends the run before any area:
+// the lines before it stay in the list, the description list is untouched.
+TEST(SweepListsTest, MalformedPlaceholderInTheListHeader) {
+  struct Case {
+    std::vector<std::string> list_head;
+    std::string sysop;
+    std::string message;
+    std::vector<std::string> written;
+  } cases[] = {
+      {{"first", "%YL5x tail"}, "Host", "%YL5x", {"first"}},
+      {{"line ends in %YL5"}, "Host", "%YL5", {}},
+      {{"first", "second", "line ends in %"}, "Host", "%", {"first", "second"}},
+      // The value inserts itself again and again until the cut at 255
+      // leaves the placeholder without its second digit.
+      {{"%YL00"}, "A%YL00", "%YL0", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    MailboxFixture box;
+    WriteTemplates(box, c.list_head, {}, {}, {});
+    WriteFileMasks(box, {"*.ZIP"}, {});
+    box.Write("AREA/FOO.ZIP", "foo", kOld);
+    const std::string list = CrLf({"foo.zip      Foo"});
+    box.Write("AREA/files.bbs", list, kOld);
+    std::vector<std::string> config = Join(
+        {"[GLOBAL]", "SYSTEMNAME=Sys", "SYSOPNAME=" + c.sysop, "SWAPTOEMS=NO",
+         "SWAPTODISK=NO", "FL=YES", "FLADDTOFL=YES", "FLNAME=ALL.TXT"},
+        {"[AREA]", "AREANAME=Files", "AREADIR=AREA"});
+    box.Write("VELDRIX.CFG", CrLf(config));
+    MailboxFixture::Result result = box.Run({});
+    EXPECT_EQ(7, result.exit_code);
+    EXPECT_EQ(ConsoleAfterChecks(config) + "Error: " + c.message +
+                  " is not a valid template!\r\n",
+              result.output);
+    EXPECT_EQ(CrLf(c.written), box.Read("ALL.TXT"));
+    EXPECT_EQ(list, box.Read("AREA/files.bbs"));
+    EXPECT_FALSE(box.Exists("AREA/files.bak"));
+  }
+}
+
+// Values that are empty, another template character that leaves "%" alone
+// in descriptions and frames, and the clock placeholders.
+TEST(SweepListsTest, EmptyValuesAndAnotherTemplateCharacter) {
+  MailboxFixture box;
+  WriteTemplates(box, {"%YL00 #yr06 100%", "#TL00|#DL00"}, {"#FL00 in all"},
+                 {"[#AL00#ZL00] [#AL00 #ZL00] [#AC04] [%AL00]"},
+                 {"#FL00 files, 50% of #ZL00"});
+  WriteFileMasks(box, {"*.ZIP"}, {});
+  box.Write("AREA/FOO.ZIP", "foo", kOld);
+  box.Write("AREA/files.bbs", CrLf({"FOO.ZIP      100% pure #YL00 #FL00"}),
+            kOld);
+  // No AREANAME: its value is empty.
+  std::vector<std::string> config = Join(
+      GlobalStart(), {"TEMPLATECHAR=#", "[AREA]", "AREADIR=AREA"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, ConsoleAfterChecks(config) + "Processing Area: \r\n");
+  std::string list = box.Read("ALL.TXT");
+  // The clock line: the time of the run and today's date.
+  const std::string first = "%YL00   Host 100%\r\n";
+  const std::regex clock("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]\\|" +
+                         DateText(DaysFromToday(0)) + "\r\n");
+  ASSERT_EQ(0u, list.find(first)) << list;
+  std::size_t clock_end = list.find("\r\n", first.size()) + 2;
+  EXPECT_TRUE(std::regex_match(
+      list.substr(first.size(), clock_end - first.size()), clock))
+      << list;
+  EXPECT_EQ(CrLf({
+                // The second placeholder starts where the empty value was
+                // and is not seen.
+                "[#ZL00] [ Sys] [    ] [%AL00]",
+                Entry("FOO.ZIP", "3", "01.02.93", ' ',
+                      "100% pure Host #FL00"),
+                "1 files, 50% of Sys",
+                "1 in all",
+            }) + CreditBox(),
+            list.substr(clock_end));
+}
+
+// FL and FLADDTOFL without FLNAME: the first line for the list ends the
+// run. With a list header that is before any area; with empty templates it
+// is the area's first entry line, after the area's maintenance.
+TEST(SweepListsTest, FileListWithoutName) {
+  struct Case {
+    std::vector<std::string> list_head;
+    std::string processing;
+    std::string list_after;
+    bool backup;
+  } cases[] = {
+      {{"head"}, "", CrLf({"foo.zip      Foo"}), false},
+      {{}, "Processing Area: Files\r\n", CrLf({"FOO.ZIP      Foo"}), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.processing);
+    MailboxFixture box;
+    WriteTemplates(box, c.list_head, {}, {}, {});
+    WriteFileMasks(box, {"*.ZIP"}, {});
+    box.Write("AREA/FOO.ZIP", "foo", kOld);
+    box.Write("AREA/files.bbs", CrLf({"foo.zip      Foo"}), kOld);
+    std::vector<std::string> config = {
+        "[GLOBAL]",      "SYSTEMNAME=Sys", "SYSOPNAME=Host", "SWAPTOEMS=NO",
+        "SWAPTODISK=NO", "FL=YES",         "FLADDTOFL=YES",  "[AREA]",
+        "AREANAME=Files", "AREADIR=AREA"};
+    box.Write("VELDRIX.CFG", CrLf(config));
+    MailboxFixture::Result result = box.Run({});
+    EXPECT_EQ(3, result.exit_code);
+    EXPECT_EQ(ConsoleAfterChecks(config) + c.processing +
+                  "Error: No FileList-name given!\r\n",
+              result.output);
+    EXPECT_EQ(c.list_after, box.Read("AREA/files.bbs"));
+    EXPECT_EQ(c.backup, box.Exists("AREA/files.bak"));
+  }
+}
+
+// An area on a bare drive, the current directory: its name in the
+// templates, its request entries and its description list all go without
+// a backslash.
+TEST(SweepListsTest, AreaOnABareDrive) {
+  MailboxFixture box;
+  WriteTemplates(box, {}, {}, {"%AL00 in %IL00|"}, {});
+  WriteFileMasks(box, {"*.ZIP"}, {});
+  box.Write("FOO.ZIP", "foo", kOld);
+  box.Write("files.bbs", CrLf({"foo.zip      Foo"}), kOld);
+  std::vector<std::string> config = Join(
+      GlobalStart(),
+      {"BT=YES", "BTADDTOOKFILE=YES", "BTOKFILENAME=OK.LST",
+       "BTKREQLISTNAME=K.LST", "BTPREQLISTNAME=P.LST", "BTAVAILNAME=AV.TXT",
+       "BTKAVAILNAME=KAV.TXT", "BTPAVAILNAME=PAV.TXT",
+       "BTPACKAVAILNAME=AV.ZIP", "BTPACKKAVAILNAME=KAV.ZIP",
+       "BTPACKPAVAILNAME=PAV.ZIP", "FD=YES", "FDADDTOLIST=YES",
+       "FDLISTNAME=FD.LST", "FDSECLISTNAME=FDS.LST", "FDALIASNAME=FDA.LST",
+       "FDSECALIASNAME=FDSA.LST", "FDFLNAME=FDFL.TXT",
+       "FDSECFLNAME=FDSFL.TXT", "[AREA]", "AREANAME=Root", "AREADIR=C:",
+       "BTPASSWORD=pw"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, ConsoleAfterChecks(config) + "Processing Area: Root\r\n");
+  EXPECT_EQ(CrLf({"Root in C:|", Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo")}) +
+                CreditBox(),
+            box.Read("ALL.TXT"));
+  EXPECT_EQ(CrLf({"C:*.ZIP !pw"}), box.Read("OK.LST"));
+  EXPECT_EQ(CrLf({"C:"}), box.Read("FD.LST"));
+  EXPECT_EQ(CrLf({"FOO.ZIP      Foo"}), box.Read("files.bbs"));
+  EXPECT_EQ(CrLf({"foo.zip      Foo"}), box.Read("files.bak"));
+}
+
 }  // namespace
