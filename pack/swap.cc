@@ -65,12 +65,14 @@ bool PrepareSwapArea(host::Host& host, SwapArea* swap,
 }
 
 std::vector<std::string> SplitCommandTail(const std::string& tail) {
+  // Only the blank separates, as everywhere in the configuration: a tab in
+  // PACKPARAMETERS stays part of its argument.
   std::vector<std::string> args;
   std::string::size_type pos = 0;
   while (true) {
-    pos = tail.find_first_not_of(" \t", pos);
+    pos = tail.find_first_not_of(' ', pos);
     if (pos == std::string::npos) break;
-    std::string::size_type end = tail.find_first_of(" \t", pos);
+    std::string::size_type end = tail.find(' ', pos);
     if (end == std::string::npos) end = tail.size();
     args.push_back(tail.substr(pos, end - pos));
     pos = end;

@@ -289,7 +289,9 @@ TEST(SwapTailTest, SplitCommandTail) {
       {"", {}},
       {"   ", {}},
       {"-a X.ZIP X.TXT", {"-a", "X.ZIP", "X.TXT"}},
-      {"  -a   X.ZIP\tX.TXT  ", {"-a", "X.ZIP", "X.TXT"}},
+      {"  -a   X.ZIP X.TXT  ", {"-a", "X.ZIP", "X.TXT"}},
+      // Runs of blanks separate; a tab does not.
+      {"-a\tX.ZIP  \tX.TXT\t", {"-a\tX.ZIP", "\tX.TXT\t"}},
       // Quotes and shell characters have no meaning: no shell is involved.
       {"\"a b\" ;rm *", {"\"a", "b\"", ";rm", "*"}},
       // No 126-character cut on the host.

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -759,6 +760,219 @@ TEST(SweepCoreTest, NamesFromTheMailerSetups) {
     if (c.reading == "fd\\SETUP.FD") {
       EXPECT_EQ((Lines{"list.fd", "setup.fd"}), Names(box, "fd"));
     }
+  }
+}
+
+// --- Packing ---
+
+// An archiver that notes its arguments, one run a line, and fails.
+void WriteFailingPacker(MailboxFixture& box) {
+  box.Write("packer.sh",
+            "#!/bin/sh\nprintf '%s|' \"$@\" >> packer.log\n"
+            "echo >> packer.log\nexit 3\n");
+  MakeExecutable(box, "packer.sh");
+}
+
+// The rows of the pack table and the deletions, by their switches and
+// names; the archiver's own failure is never looked at.
+TEST(SweepCoreTest, PackTableAndDeletions) {
+  struct Case {
+    std::string name;
+    Lines global;
+    Lines runs;  // archive and list of each archiver run, in order
+    Lines kept;     // files that are there after the run
+    Lines deleted;  // files that are not
+  };
+  const Lines bt_names = {"BTOKFILENAME=OK.LST", "BTKREQLISTNAME=KREQ.LST",
+                          "BTPREQLISTNAME=PREQ.LST"};
+  const Lines bt_lists = {"BT=YES", "BTAVAILNAME=AVAIL.TXT",
+                          "BTKAVAILNAME=KNOWN.TXT", "BTPAVAILNAME=PROT.TXT"};
+  const Lines fd_names = {"FD=YES",
+                          "FDFLNAME=FD.TXT",
+                          "FDSECFLNAME=FDSEC.TXT",
+                          "FDLISTNAME=L.LST",
+                          "FDSECLISTNAME=SL.LST",
+                          "FDALIASNAME=A.LST",
+                          "FDSECALIASNAME=SA.LST"};
+  const Case cases[] = {
+      {"FileList packed with FL off",
+       {"FLPACKFL=YES", "FLNAME=ALL.TXT", "FLPACKNAME=ALL.ZIP"},
+       {"ALL.ZIP ALL.TXT"}, {}, {"ALL.TXT"}},
+      {"KNOWNAVAIL's archive is AVAIL's, though AVAIL is not packed",
+       Join({bt_lists, bt_names,
+             {"BTPACKKAVAIL=YES", "BTPACKPAVAIL=YES",
+              "BTPACKAVAILNAME=SAME.ZIP", "BTPACKKAVAILNAME=SAME.ZIP",
+              "BTPACKPAVAILNAME=SAME.ZIP"}}),
+       {}, {"AVAIL.TXT", "KNOWN.TXT", "PROT.TXT"}, {}},
+      {"PROTAVAIL's archive is KNOWNAVAIL's only; failing runs go on",
+       Join({bt_lists, bt_names,
+             {"BTPACKAVAIL=YES", "BTPACKKAVAIL=YES", "BTPACKPAVAIL=YES",
+              "BTPACKAVAILNAME=A.ZIP", "BTPACKKAVAILNAME=K.ZIP",
+              "BTPACKPAVAILNAME=K.ZIP"}}),
+       {"A.ZIP AVAIL.TXT", "K.ZIP KNOWN.TXT"}, {"PROT.TXT"}, {}},
+      {"BT off: neither its rows nor its deletions",
+       {"BTPACKAVAIL=YES", "BTPACKKAVAIL=YES", "BTAVAILNAME=AVAIL.TXT",
+        "BTKAVAILNAME=KNOWN.TXT", "BTPACKAVAILNAME=A.ZIP",
+        "BTPACKKAVAILNAME=K.ZIP", "FL=YES", "FLNAME=ALL.TXT", "DELLISTS=YES"},
+       {}, {"AVAIL.TXT", "KNOWN.TXT"}, {"ALL.TXT"}},
+      {"DELLISTS deletes lists that were not packed",
+       Join({bt_lists, bt_names,
+             {"BTPACKAVAILNAME=A.ZIP", "BTPACKKAVAILNAME=K.ZIP",
+              "BTPACKPAVAILNAME=P.ZIP", "DELLISTS=YES"}}),
+       {}, {}, {"AVAIL.TXT", "KNOWN.TXT", "PROT.TXT"}},
+      // With all six names set SETUP.FD is not read and its checks are not
+      // made: the list is packed under the empty archive name.
+      {"FrontDoor names all set, no archive name",
+       Join({fd_names, {"FDPACKFL=YES"}}), {" FD.TXT"}, {"FD.TXT"}, {}},
+      {"the secure list's archive is the FD list's",
+       Join({fd_names,
+             {"FDPACKFL=YES", "FDPACKSECFL=YES", "FDPACKFLNAME=FD.ZIP",
+              "FDPACKSECFLNAME=FD.ZIP", "DELLISTS=YES"}}),
+       {"FD.ZIP FD.TXT"}, {}, {"FD.TXT", "FDSEC.TXT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MailboxFixture box;
+    WriteMailboxFiles(box);
+    WriteFailingPacker(box);
+    box.MakeDirectory("AREA");
+    // Lists of switched-off families that are there from before.
+    box.Write("AVAIL.TXT", "kept\r\n");
+    box.Write("KNOWN.TXT", "kept\r\n");
+    const Lines config =
+        Join({{"[GLOBAL]"}, kNames,
+              {"SWAPTOEMS=NO", "SWAPTODISK=NO", "PACKCOMMAND=packer.sh",
+               "PACKPARAMETERS=-a"},
+              c.global, {"[AREA]", "AREADIR=AREA"}});
+    box.Write("VELDRIX.CFG", CrLf(config));
+    RunOutput result = RunProgram(box, With({}, {{"FD", std::nullopt}}));
+    std::string packing;
+    std::string log;
+    for (const std::string& run : c.runs) {
+      packing += "Executing:\r\n\r\nPACKER.SH -a " + run + "\r\n\r\n\r\n\r\n";
+      std::string args = "-a " + run;
+      std::string joined;
+      for (std::size_t at = 0; at < args.size();) {
+        std::size_t blank = args.find(' ', at);
+        if (blank == std::string::npos) blank = args.size();
+        if (blank > at) joined += args.substr(at, blank - at) + "|";
+        at = blank + 1;
+      }
+      log += joined + "\n";
+    }
+    ExpectConsole({result.code, result.out}, 0,
+                  ConsoleAfterChecks(config) + "Processing Area: \r\n" + packing,
+                  kSummaryPattern);
+    EXPECT_EQ(log, box.Read("packer.log"));
+    for (const std::string& name : c.kept) {
+      EXPECT_TRUE(box.Exists(name)) << name;
+    }
+    for (const std::string& name : c.deleted) {
+      EXPECT_FALSE(box.Exists(name)) << name;
+    }
+  }
+}
+
+// The archiver is started itself: no shell, no search path, the tail split
+// at runs of blanks (a tab is part of an argument), nothing cut to DOS's
+// limits, and the program's environment and standard streams handed on.
+TEST(SweepCoreTest, ArchiverIsStartedDirectly) {
+  MailboxFixture box;
+  WriteMailboxFiles(box);
+  box.MakeDirectory("AREA");
+  const std::string deep = "tools/aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/"
+                           "ffffffff/gggggggg/hhhhhhhh/iiiiiiii";
+  box.Write(deep + "/packer.sh",
+            "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\n"
+            "echo \"$SWEEP_MARK\" > env.txt\ncat > stdin.txt\n"
+            "echo 'to standard error' >&2\necho 'to standard output'\n");
+  MakeExecutable(box, deep + "/packer.sh");
+  // A program of that name on the search path that must not run.
+  box.Write("decoy/packer.sh", "#!/bin/sh\ntouch decoy-ran\n");
+  MakeExecutable(box, "decoy/packer.sh");
+  std::string command = deep + "/PACKER.SH";
+  for (char& c : command) {
+    if (c == '/') c = '\\';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  ASSERT_GT(command.size(), 79u);
+  const std::string long_argument(150, 'x');
+  const std::string parameters = "a;touch${IFS}pwned $(touch pwned) "
+                                 "`touch pwned`  >out.txt *\t\"q r\" " +
+                                 long_argument;
+  const Lines config =
+      Join({{"[GLOBAL]"}, kNames,
+            {"SWAPTOEMS=NO", "SWAPTODISK=NO", "FLPACKFL=YES", "FL=YES",
+             "FLNAME=ALL.TXT", "FLPACKNAME=ALL.ZIP", "PACKCOMMAND=" + command,
+             "PACKPARAMETERS=" + parameters, "[AREA]", "AREADIR=AREA"}});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  RunOptions options = With(
+      {}, {{"SWEEP_MARK", "handed on"},
+           {"PATH", box.Path("decoy") + ":/usr/bin:/bin"}});
+  options.input = "from standard input\n";
+  RunOutput result = RunProgram(box, options);
+  ExpectConsole({result.code, result.out}, 0,
+                ConsoleAfterChecks(config) + "Processing Area: \r\n" +
+                    "Executing:\r\n\r\n" + command + " " + parameters +
+                    " ALL.ZIP ALL.TXT\r\nto standard output\n\r\n\r\n\r\n",
+                kSummaryPattern);
+  EXPECT_EQ("a;touch${IFS}pwned\n$(touch\npwned)\n`touch\npwned`\n>out.txt\n"
+            "*\t\"q\nr\"\n" + long_argument + "\nALL.ZIP\nALL.TXT\n",
+            box.Read("args.txt"));
+  EXPECT_EQ("handed on\n", box.Read("env.txt"));
+  EXPECT_EQ("from standard input\n", box.Read("stdin.txt"));
+  EXPECT_EQ("to standard error\n", result.err);
+  EXPECT_FALSE(box.Exists("pwned"));
+  EXPECT_FALSE(box.Exists("out.txt"));
+  EXPECT_FALSE(box.Exists("decoy-ran"));
+}
+
+// The swap file lies in the temporary directory the run settled on, is
+// private while the archiver runs, and is gone afterwards.
+TEST(SweepCoreTest, SwapFileInTheTemporaryDirectory) {
+  struct Case {
+    std::string name;
+    Lines global;
+    EnvChanges env;
+    std::string seen;  // where the archiver saw the swap file
+  };
+  const Case cases[] = {
+      {"TEMP unset: TMP", {}, {{"TEMP", std::nullopt}, {"TMP", "OTHER"}},
+       "OTHER 600 regular empty file\n"},
+      {"TEMP empty: TMP", {}, {{"TEMP", ""}, {"TMP", "OTHER/"}},
+       "OTHER 600 regular empty file\n"},
+      {"TEMP before TMP", {}, {{"TEMP", "TMP"}, {"TMP", "OTHER"}},
+       "TMP 600 regular empty file\n"},
+      {"TEMPDIR from the configuration", {"TEMPDIR=other"},
+       {{"TMP", "TMP"}}, "OTHER 600 regular empty file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MailboxFixture box;
+    WriteMailboxFiles(box);
+    box.MakeDirectory("AREA");
+    box.MakeDirectory("OTHER");
+    box.Write("packer.sh",
+              "#!/bin/sh\nfor d in TMP OTHER; do\n"
+              "  [ -e $d/veldrix.swp ] && stat -c \"$d %a %F\" $d/veldrix.swp\n"
+              "done > swap.txt\n");
+    MakeExecutable(box, "packer.sh");
+    const Lines config =
+        Join({{"[GLOBAL]"}, kNames,
+              {"FLPACKFL=YES", "FLNAME=ALL.TXT", "FLPACKNAME=ALL.ZIP",
+               "PACKCOMMAND=packer.sh", "PACKPARAMETERS=a"},
+              c.global, {"[AREA]", "AREADIR=AREA"}});
+    box.Write("VELDRIX.CFG", CrLf(config));
+    RunOutput result = RunProgram(box, With({}, c.env));
+    ExpectConsole({result.code, result.out}, 0,
+                  ConsoleAfterChecks(config) + "Processing Area: \r\n"
+                  "Executing:\r\n\r\nPACKER.SH a ALL.ZIP ALL.TXT\r\n\r\n",
+                  std::string("Used [1-9][0-9]* bytes for swapping\\.\r\n"
+                              "\r\n\r\n") +
+                      kSummaryPattern);
+    EXPECT_EQ(c.seen, box.Read("swap.txt"));
+    EXPECT_EQ(Lines{}, Names(box, "TMP"));
+    EXPECT_EQ(Lines{}, Names(box, "OTHER"));
   }
 }
 
