@@ -195,6 +195,15 @@ TEST(SweepListsTest, MaintenanceThenScanInOneRun) {
        {Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo"),
         Entry("FILES.BAK", "18", today, '*', "new here"),
         Entry("FILES.BBS", "40", today, '*', "new here")}},
+      {"a line that is no entry but begins with a file's name counts as "
+       "naming it: the file is not appended",
+       {{"AREA/README", 6, kOld}, {"AREA/READ", 4, kOld}},
+       "AREA/files.bbs",
+       {"README is the file to read first"},
+       {"*"}, {"FILES.*"},
+       {"AREADIR=AREA"},
+       {"README is the file to read first"},
+       {"README is the file to read first"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -474,6 +483,33 @@ TEST(SweepListsTest, AreaOnABareDrive) {
   EXPECT_EQ(CrLf({"C:"}), box.Read("FD.LST"));
   EXPECT_EQ(CrLf({"FOO.ZIP      Foo"}), box.Read("files.bbs"));
   EXPECT_EQ(CrLf({"foo.zip      Foo"}), box.Read("files.bak"));
+}
+
+// Texts of the settings that reach the lists pass through the expansion like
+// every other text: the area's name, NODESCRIPTION and OFFLINEDESCR, which
+// is centred before its placeholder is replaced. A value is scanned again
+// from its second character on.
+TEST(SweepListsTest, SettingsTextsAreExpandedInTheLines) {
+  MailboxFixture box;
+  WriteTemplates(box, {}, {}, {"[%AL00]"}, {});
+  WriteFileMasks(box, {"*.ZIP"}, {});
+  box.Write("ONE/FOO.ZIP", "foo", kOld);
+  box.Write("ONE/files.bbs", CrLf({"FOO.ZIP", "GONE.ZIP     Gone"}), kOld);
+  box.Write("TWO/files.bbs", CrLf({"Nothing here"}), kOld);
+  std::vector<std::string> config = Join(
+      GlobalStart(),
+      {"[AREA]", "AREANAME=A%ZL00", "AREADIR=ONE", "NODESCRIPTION=by %YL00",
+       "OFFLINEDESCR=%ZL00", "[AREA]", "AREANAME=%ZL00", "AREADIR=TWO"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, ConsoleAfterChecks(config) +
+                             "Processing Area: A%ZL00\r\n"
+                             "Processing Area: %ZL00\r\n");
+  EXPECT_EQ(CrLf({"[ASys]", Entry("FOO.ZIP", "3", "01.02.93", ' ', "by Host"),
+                  "GONE.ZIP" + Sp(4) + " " + Sp(6) + "Sys" + Sp(7) + " Gone",
+                  "[%ZL00]", "Nothing here"}) +
+                CreditBox(),
+            box.Read("ALL.TXT"));
 }
 
 }  // namespace
