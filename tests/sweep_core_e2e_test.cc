@@ -976,4 +976,85 @@ TEST(SweepCoreTest, SwapFileInTheTemporaryDirectory) {
   }
 }
 
+// --- Names on the host ---
+
+// What the directory search sees: regular files, and links as what they
+// point to; never hidden entries, fifos, dangling links, links to
+// directories or names that no DOS directory could hold.
+TEST(SweepCoreTest, DirectorySearchSeesWhatDosWould) {
+  MailboxFixture box;
+  WriteMailboxFiles(box);
+  const std::time_t old = LocalDate(1993, 2, 1);
+  box.Write("AREA/FOO.ZIP", "foo", old);
+  box.Write("AREA/.HIDDEN.ZIP", "hidden", old);
+  box.Write("AREA/toolongname1.zip", "long", old);
+  box.Write("AREA/TWO.DOTS.ZIP", "dots", old);
+  box.Write("target.bin", "targets", LocalDate(1994, 3, 4));
+  box.MakeDirectory("somedir.zip");
+  ASSERT_EQ(0, mkfifo(box.Path("AREA/PIPE.ZIP").c_str(), 0644));
+  ASSERT_EQ(0, symlink("../target.bin", box.Path("AREA/LINK.ZIP").c_str()));
+  ASSERT_EQ(0, symlink("nowhere", box.Path("AREA/DEAD.ZIP").c_str()));
+  ASSERT_EQ(0, symlink("../somedir.zip", box.Path("AREA/DIRLINK.ZIP").c_str()));
+  const Lines entries = {"PIPE.ZIP     fifo", "LINK.ZIP     link",
+                         "DEAD.ZIP     dangling", "DIRLINK.ZIP  directory",
+                         ".HIDDEN.ZIP  hidden"};
+  box.Write("AREA/files.bbs", CrLf(entries), old);
+  const Lines config =
+      Join({{"[GLOBAL]"}, kNames,
+            {"FL=YES", "FLADDTOFL=YES", "FLNAME=ALL.TXT", "[AREA]",
+             "AREADIR=AREA"}});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  RunOutput result = RunProgram(box, With({}));
+  ExpectConsole({result.code, result.out}, 0,
+                ConsoleAfterChecks(config) + "Processing Area: \r\n",
+                kSummaryPattern);
+  const std::string offline = " " + Sp(4) + "[OFFLINE]" + Sp(5) + " ";
+  EXPECT_EQ(CrLf({"List of Box (Op)", "PIPE.ZIP" + Sp(4) + offline + "fifo",
+                  "LINK.ZIP" + Sp(4) + " " + Sp(7) + "7 04.03.94  link",
+                  "DEAD.ZIP" + Sp(4) + offline + "dangling",
+                  "DIRLINK.ZIP" + Sp(1) + offline + "directory",
+                  ".HIDDEN.ZIP  hidden",
+                  "FOO.ZIP" + Sp(5) + " " + Sp(7) +
+                      "3 01.02.93  (Description missing)"}) +
+                CreditBox(),
+            box.Read("ALL.TXT"));
+  EXPECT_EQ(CrLf(Join({entries, {"FOO.ZIP"}})), box.Read("AREA/files.bbs"));
+  // The link still points where it did, at the file as it was.
+  EXPECT_EQ("targets", box.Read("target.bin"));
+}
+
+// The include list's patterns against the area's files, one mailbox a
+// pattern: a wanted new file is appended to the description list.
+TEST(SweepCoreTest, IncludePatternsMatchAsTheWildcardRulesSay) {
+  struct Case {
+    std::string pattern;
+    std::string name;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {"*.*", "FOO.ZIP", true},   {"*.*", "README", false},
+      {"*.ZIP", "foo.zip", true}, {"FILES.*", "FILES.BBS", true},
+      {"FOO*", "FOO", true},      {"???.ZIP", "ABC.ZIP", true},
+      {"???.ZIP", "AB.ZIP", false}, {"*S.BBS", "FILES.BBS", true},
+      {"*AB", "AAB", false},      {"F*O", "FOO", false},
+      {"F*O", "FO", true},        {"*?", "AB", false},
+      {"?*", "AB", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern + " " + c.name);
+    MailboxFixture box;
+    WriteTemplates(box, {}, {}, {}, {});
+    WriteFileMasks(box, {c.pattern}, {"DESCRIPT.*"});
+    box.Write("AREA/" + c.name, "x", LocalDate(1993, 2, 1));
+    box.Write("AREA/DESCRIPT.ION", "");
+    const Lines config =
+        Join({{"[GLOBAL]"}, kNames,
+              {"FILESBBS=DESCRIPT.ION", "[AREA]", "AREADIR=AREA"}});
+    box.Write("VELDRIX.CFG", CrLf(config));
+    RunOutput result = RunProgram(box, With({}));
+    EXPECT_EQ(0, result.code) << result.out;
+    EXPECT_EQ(c.wanted ? CrLf({c.name}) : "", box.Read("AREA/DESCRIPT.ION"));
+  }
+}
+
 }  // namespace
