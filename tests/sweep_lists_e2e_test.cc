@@ -495,19 +495,25 @@ TEST(SweepListsTest, SettingsTextsAreExpandedInTheLines) {
   WriteFileMasks(box, {"*.ZIP"}, {});
   box.Write("ONE/FOO.ZIP", "foo", kOld);
   box.Write("ONE/files.bbs", CrLf({"FOO.ZIP", "GONE.ZIP     Gone"}), kOld);
-  box.Write("TWO/files.bbs", CrLf({"Nothing here"}), kOld);
+  box.Write("TWO/files.bbs", CrLf({"Nothing here", "LOST.ZIP"}), kOld);
+  box.Write("THREE/files.bbs", "", kOld);
+  // The texts of one area are back at their defaults in the next; an area
+  // without a name has an empty one.
   std::vector<std::string> config = Join(
       GlobalStart(),
       {"[AREA]", "AREANAME=A%ZL00", "AREADIR=ONE", "NODESCRIPTION=by %YL00",
-       "OFFLINEDESCR=%ZL00", "[AREA]", "AREANAME=%ZL00", "AREADIR=TWO"});
+       "OFFLINEDESCR=%ZL00", "[AREA]", "AREANAME=%ZL00", "AREADIR=TWO",
+       "[AREA]", "AREADIR=THREE"});
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
   ExpectFinished(result, ConsoleAfterChecks(config) +
                              "Processing Area: A%ZL00\r\n"
-                             "Processing Area: %ZL00\r\n");
+                             "Processing Area: %ZL00\r\n"
+                             "Processing Area: \r\n");
   EXPECT_EQ(CrLf({"[ASys]", Entry("FOO.ZIP", "3", "01.02.93", ' ', "by Host"),
                   "GONE.ZIP" + Sp(4) + " " + Sp(6) + "Sys" + Sp(7) + " Gone",
-                  "[%ZL00]", "Nothing here"}) +
+                  "[%ZL00]", "Nothing here", Offline("LOST.ZIP", kNoDescription),
+                  "[]"}) +
                 CreditBox(),
             box.Read("ALL.TXT"));
 }
