@@ -518,4 +518,35 @@ TEST(SweepListsTest, SettingsTextsAreExpandedInTheLines) {
             box.Read("ALL.TXT"));
 }
 
+// A maintenance failure in a later area ends the run before anything of
+// that area reaches the lists; what the earlier areas wrote stays.
+TEST(SweepListsTest, MaintenanceFailureInALaterArea) {
+  MailboxFixture box;
+  WriteTemplates(box, {"head"}, {"foot"}, {"== %AL00 =="}, {"end %AL00"});
+  WriteFileMasks(box, {"*.ZIP"}, {});
+  box.Write("ONE/FOO.ZIP", "foo", kOld);
+  box.Write("ONE/files.bbs", CrLf({"foo.zip      Foo"}), kOld);
+  const std::string two = CrLf({"bar.zip      Bar"});
+  box.Write("TWO/BAR.ZIP", "bar", kOld);
+  box.Write("TWO/files.bbs", two, kOld);
+  box.Write("TWO/files.bak", "old backup\r\n");
+  MakeReadOnly(box, "TWO/files.bak");
+  std::vector<std::string> config =
+      Join(GlobalStart(), {"[AREA]", "AREANAME=One", "AREADIR=ONE", "[AREA]",
+                           "AREANAME=Two", "AREADIR=TWO"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  EXPECT_EQ(4, result.exit_code);
+  EXPECT_EQ(ConsoleAfterChecks(config) +
+                "Processing Area: One\r\nProcessing Area: Two\r\n"
+                "Error: Couldn't make backup of TWO\\files.bbs!\r\n",
+            result.output);
+  EXPECT_EQ(CrLf({"head", "== One ==",
+                  Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo"), "end One"}),
+            box.Read("ALL.TXT"));
+  EXPECT_EQ(CrLf({"FOO.ZIP      Foo"}), box.Read("ONE/files.bbs"));
+  EXPECT_EQ(two, box.Read("TWO/files.bbs"));
+  EXPECT_EQ("old backup\r\n", box.Read("TWO/files.bak"));
+}
+
 }  // namespace
