@@ -300,6 +300,8 @@ TEST(SweepCoreTest, ConfigurationFileNamesOnTheHost) {
        {{"VELDRIX_DRIVE_E", "/nowhere"}}, 3},
       {"the drive's variable, not another's", "E:\\SUB\\DEEP\\VELDRIX.CFG",
        {{"VELDRIX_DRIVE_D", box.root()}}, 2},
+      {"the variable's letter is a capital", "d:\\SUB\\DEEP\\VELDRIX.CFG",
+       {{"VELDRIX_DRIVE_d", box.root()}}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -572,7 +574,7 @@ TEST(SweepCoreTest, AcceptedValuesAsTheRunUsesThem) {
   const Lines config = {
       "; every kind of value",
       "[global]",
-      "systemname=The Box",
+      "systemname=The B\x94x \xff",
       "SysOpName=  The Op  ",
       "fl=yes",
       "FLADDTOFL=YES",
@@ -619,7 +621,8 @@ TEST(SweepCoreTest, AcceptedValuesAsTheRunUsesThem) {
                 kSummaryPattern);
   // A new description list in the current directory: its empty first
   // line, then the one wanted file; the area's day count is the global 5.
-  EXPECT_EQ(CrLf({"List of The Box (  The Op  )",
+  // Texts pass as the bytes they are, national letters included.
+  EXPECT_EQ(CrLf({"List of The B\x94x \xff (  The Op  )",
                   "NEW.ZIP" + Sp(5) + " " + Sp(7) + "3 " +
                       DateText(recent) + "x Recent",
                   "OLD.ZIP" + Sp(5) + " " + Sp(7) + "4 01.02.93  Older", "",
