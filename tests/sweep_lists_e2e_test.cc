@@ -549,4 +549,35 @@ TEST(SweepListsTest, MaintenanceFailureInALaterArea) {
   EXPECT_EQ("old backup\r\n", box.Read("TWO/files.bak"));
 }
 
+// Two areas on one description list with different include lists: each
+// area's maintenance removes the entries its include list does not want, so
+// the second area finds its own files only as bare new entries, and the
+// list ends with those alone.
+TEST(SweepListsTest, SharedDescriptionListWithDifferentIncludeLists) {
+  MailboxFixture box;
+  WriteTemplates(box, {}, {}, {"== %AL00 =="}, {});
+  WriteFileMasks(box, {"*.ZIP"}, {});
+  box.Write("arj.lst", CrLf({"*.ARJ"}));
+  box.Write("AREA/FOO.ZIP", "foo", kOld);
+  box.Write("AREA/BAR.ARJ", "ba", kOld);
+  box.Write("AREA/files.bbs",
+            CrLf({"foo.zip      Zipped", "bar.arj      Arjed"}), kOld);
+  std::vector<std::string> config =
+      Join(GlobalStart(), {"[AREA]", "AREANAME=Zips", "AREADIR=AREA", "[AREA]",
+                           "AREANAME=Arjs", "AREADIR=AREA", "INCLUDE=arj.lst"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ExpectFinished(result, ConsoleAfterChecks(config) +
+                             "Processing Area: Zips\r\n"
+                             "Processing Area: Arjs\r\n");
+  EXPECT_EQ(CrLf({"== Zips ==",
+                  Entry("FOO.ZIP", "3", "01.02.93", ' ', "Zipped"),
+                  "== Arjs ==",
+                  Entry("BAR.ARJ", "2", "01.02.93", ' ', kNoDescription)}) +
+                CreditBox(),
+            box.Read("ALL.TXT"));
+  EXPECT_EQ(CrLf({"BAR.ARJ"}), box.Read("AREA/files.bbs"));
+  EXPECT_EQ(CrLf({"FOO.ZIP      Zipped"}), box.Read("AREA/files.bak"));
+}
+
 }  // namespace
