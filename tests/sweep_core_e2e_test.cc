@@ -948,6 +948,10 @@ TEST(SweepCoreTest, SwapFileInTheTemporaryDirectory) {
        "TMP 600 regular empty file\n"},
       {"TEMPDIR from the configuration", {"TEMPDIR=other"},
        {{"TMP", "TMP"}}, "OTHER 600 regular empty file\n"},
+      // Without expanded memory the file serves whichever switch is on.
+      {"SWAPTODISK off: the file serves all the same", {"SWAPTODISK=NO"}, {},
+       "TMP 600 regular empty file\n"},
+      {"SWAPTOEMS off", {"SWAPTOEMS=NO"}, {}, "TMP 600 regular empty file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
