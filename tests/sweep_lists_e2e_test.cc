@@ -580,4 +580,37 @@ TEST(SweepListsTest, SharedDescriptionListWithDifferentIncludeLists) {
   EXPECT_EQ(CrLf({"FOO.ZIP      Zipped"}), box.Read("AREA/files.bak"));
 }
 
+// The credit box is scanned like every other line: a template character
+// that occurs in it ends every run there, with the lines before it written.
+TEST(SweepListsTest, TemplateCharacterInTheCreditBox) {
+  struct Case {
+    std::string template_char;
+    std::string message;
+    std::vector<std::string> box_written;  // credit box lines before it
+  } cases[] = {
+      {"C", "Compi", {"", " \xC9" + Rep('\xCD', 76) + "\xBB"}},
+      {"\xCD", Rep('\xCD', 5), {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    MailboxFixture box;
+    WriteTemplates(box, {}, {"foot"}, {}, {});
+    WriteFileMasks(box, {"*.ZIP"}, {});
+    box.Write("AREA/FOO.ZIP", "foo", kOld);
+    box.Write("AREA/files.bbs", CrLf({"FOO.ZIP      Foo"}), kOld);
+    std::vector<std::string> config = Join(
+        GlobalStart(), {"TEMPLATECHAR=" + c.template_char, "[AREA]",
+                        "AREANAME=Files", "AREADIR=AREA"});
+    box.Write("VELDRIX.CFG", CrLf(config));
+    MailboxFixture::Result result = box.Run({});
+    EXPECT_EQ(7, result.exit_code);
+    EXPECT_EQ(ConsoleAfterChecks(config) + "Processing Area: Files\r\nError: " +
+                  c.message + " is not a valid template!\r\n",
+              result.output);
+    EXPECT_EQ(CrLf(Join({Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo"), "foot"},
+                        c.box_written)),
+              box.Read("ALL.TXT"));
+  }
+}
+
 }  // namespace
