@@ -900,7 +900,8 @@ TEST(SweepCoreTest, ArchiverIsStartedDirectly) {
   }
   ASSERT_GT(command.size(), 79u);
   const std::string long_argument(150, 'x');
-  const std::string parameters = "a;touch${IFS}pwned $(touch pwned) "
+  // Everything after the first "=" is the value, further ones included.
+  const std::string parameters = "a;touch${IFS}pwned -x=1 $(touch pwned) "
                                  "`touch pwned`  >out.txt *\t\"q r\" " +
                                  long_argument;
   const Lines config =
@@ -919,7 +920,7 @@ TEST(SweepCoreTest, ArchiverIsStartedDirectly) {
                     "Executing:\r\n\r\n" + command + " " + parameters +
                     " ALL.ZIP ALL.TXT\r\nto standard output\n\r\n\r\n\r\n",
                 kSummaryPattern);
-  EXPECT_EQ("a;touch${IFS}pwned\n$(touch\npwned)\n`touch\npwned`\n>out.txt\n"
+  EXPECT_EQ("a;touch${IFS}pwned\n-x=1\n$(touch\npwned)\n`touch\npwned`\n>out.txt\n"
             "*\t\"q\nr\"\n" + long_argument + "\nALL.ZIP\nALL.TXT\n",
             box.Read("args.txt"));
   EXPECT_EQ("handed on\n", box.Read("env.txt"));
