@@ -22,23 +22,6 @@
 
 namespace {
 
-// The switches that make an entry count for one file list.
-struct CountedList {
-  ListId id;
-  bool SettingsBlock::*mailer;
-  bool SettingsBlock::*add;
-};
-
-const CountedList kCountedLists[] = {
-    {ListId::FileList, &SettingsBlock::FL, &SettingsBlock::FLADDTOFL},
-    {ListId::Avail, &SettingsBlock::BT, &SettingsBlock::BTADDTOAVAIL},
-    {ListId::KnownAvail, &SettingsBlock::BT, &SettingsBlock::BTADDTOKAVAIL},
-    {ListId::ProtAvail, &SettingsBlock::BT, &SettingsBlock::BTADDTOPAVAIL},
-    {ListId::FdFileList, &SettingsBlock::FD, &SettingsBlock::FDADDTOFL},
-    {ListId::FdSecureFileList, &SettingsBlock::FD,
-     &SettingsBlock::FDADDTOSECFL},
-};
-
 // The area directory as the directory search found it after maintenance,
 // indexed once so that each entry is a lookup, not a scan of the directory.
 class AreaIndex {
@@ -216,8 +199,8 @@ void ProcessArea(RunState& run, ListRun& lr) {
   }
 
   std::vector<ListId> counted;
-  for (const CountedList& c : kCountedLists) {
-    if (area.*c.mailer && area.*c.add) counted.push_back(c.id);
+  for (ListId id : kListIds) {
+    if (TakesListId(area, id)) counted.push_back(id);
   }
   const int bytes_width = area.BYTESWIDTH;
 

@@ -16,6 +16,18 @@ ListKind KindOfListId(ListId id) {
   return ListKind::kFileList;
 }
 
+bool TakesListId(const SettingsBlock& settings, ListId id) {
+  switch (id) {
+    case ListId::FileList: return settings.FL && settings.FLADDTOFL;
+    case ListId::Avail: return settings.BT && settings.BTADDTOAVAIL;
+    case ListId::KnownAvail: return settings.BT && settings.BTADDTOKAVAIL;
+    case ListId::ProtAvail: return settings.BT && settings.BTADDTOPAVAIL;
+    case ListId::FdFileList: return settings.FD && settings.FDADDTOFL;
+    case ListId::FdSecureFileList: return settings.FD && settings.FDADDTOSECFL;
+  }
+  return false;
+}
+
 host::FileHandle ListFile(const OutputLists& lists, ListKind kind) {
   const OutputList& list = lists[kind];
   if (list.open) return list.file;

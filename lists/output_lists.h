@@ -59,8 +59,18 @@ enum class ListId {
   FdSecureFileList = 6,
 };
 
+/// The six ListIds in the order in which every line is offered to them.
+constexpr ListId kListIds[] = {ListId::FileList,   ListId::Avail,
+                               ListId::KnownAvail, ListId::ProtAvail,
+                               ListId::FdFileList, ListId::FdSecureFileList};
+
 /// The output list that a ListId writes to.
 ListKind KindOfListId(ListId id);
+
+/// True when settings put an area's lines into the file list: its mailer
+/// switch and its add switch are both YES. The same test selects the lists a
+/// line is written to and the lists an entry is counted in.
+bool TakesListId(const SettingsBlock& settings, ListId id);
 
 /// Counts of one file list: run totals and the current area's values. 64-bit,
 /// since today's areas hold more bytes than a 32-bit counter can.

@@ -16,29 +16,25 @@
 
 namespace {
 
-// What makes one of the six file lists take a line, in the order in which
-// every line is offered to them.
+// The file name of each of the six file lists, and the message when a
+// selected list has none, in the order in which lines are offered to them.
 struct ListSelection {
   ListId id;
-  bool SettingsBlock::*mailer;
-  bool SettingsBlock::*add;
   std::string SettingsBlock::*name;
   const char* missing_name;
 };
 
 const ListSelection kSelections[] = {
-    {ListId::FileList, &SettingsBlock::FL, &SettingsBlock::FLADDTOFL,
-     &SettingsBlock::FLNAME, "No FileList-name given"},
-    {ListId::Avail, &SettingsBlock::BT, &SettingsBlock::BTADDTOAVAIL,
-     &SettingsBlock::BTAVAILNAME, "No BinkleyTerm AVAIL-name given"},
-    {ListId::KnownAvail, &SettingsBlock::BT, &SettingsBlock::BTADDTOKAVAIL,
-     &SettingsBlock::BTKAVAILNAME, "No BinkleyTerm KNOWNAVAIL-name given"},
-    {ListId::ProtAvail, &SettingsBlock::BT, &SettingsBlock::BTADDTOPAVAIL,
-     &SettingsBlock::BTPAVAILNAME, "No BinkleyTerm PROTAVAIL-name given"},
-    {ListId::FdFileList, &SettingsBlock::FD, &SettingsBlock::FDADDTOFL,
-     &SettingsBlock::FDFLNAME, "No FrontDoor filelist-name given"},
-    {ListId::FdSecureFileList, &SettingsBlock::FD,
-     &SettingsBlock::FDADDTOSECFL, &SettingsBlock::FDSECFLNAME,
+    {ListId::FileList, &SettingsBlock::FLNAME, "No FileList-name given"},
+    {ListId::Avail, &SettingsBlock::BTAVAILNAME,
+     "No BinkleyTerm AVAIL-name given"},
+    {ListId::KnownAvail, &SettingsBlock::BTKAVAILNAME,
+     "No BinkleyTerm KNOWNAVAIL-name given"},
+    {ListId::ProtAvail, &SettingsBlock::BTPAVAILNAME,
+     "No BinkleyTerm PROTAVAIL-name given"},
+    {ListId::FdFileList, &SettingsBlock::FDFLNAME,
+     "No FrontDoor filelist-name given"},
+    {ListId::FdSecureFileList, &SettingsBlock::FDSECFLNAME,
      "No FrontDoor secure-filelist-name given"},
 };
 
@@ -52,7 +48,7 @@ void WriteToSelectedLists(RunState& run, ListRun& lr,
   host::FileHandle written[std::size(kSelections)];
   std::size_t written_count = 0;
   for (const ListSelection& sel : kSelections) {
-    if (!(settings.*sel.mailer) || !(settings.*sel.add)) continue;
+    if (!TakesListId(settings, sel.id)) continue;
     if ((settings.*sel.name).empty()) {
       FatalError(run.console, exit_code::kConfig, sel.missing_name);
     }
