@@ -154,6 +154,13 @@ std::string CharsetUpperText(Charset charset, const std::string& text) {
   return out;
 }
 
+std::size_t CharBytesAt(Charset charset, const std::string& text,
+                        std::size_t at) {
+  if (charset != Charset::kUtf8) return 1;
+  std::size_t length = Utf8SequenceAt(text.data(), text.size(), at);
+  return length == 0 ? 1 : length;
+}
+
 std::size_t PrefixBytes(Charset charset, const std::string& text,
                         std::size_t count, std::size_t* chars) {
   std::size_t bytes = 0;

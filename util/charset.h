@@ -25,6 +25,12 @@ const char* CharsetName(Charset charset);
 /// upper form the code page holds; UTF-8 changes only ASCII letters.
 std::string CharsetUpperText(Charset charset, const std::string& text);
 
+/// The number of bytes of the character that starts at byte at of text
+/// (at < text.size()): 1 in a code page; in UTF-8 the length of the
+/// well-formed sequence there, else 1.
+std::size_t CharBytesAt(Charset charset, const std::string& text,
+                        std::size_t at);
+
 /// The number of characters in text.
 std::size_t TextWidth(Charset charset, const std::string& text);
 

@@ -180,6 +180,18 @@ TEST(CharsetTest, WidthAndCut) {
   }
 }
 
+TEST(CharsetTest, CharBytesAt) {
+  // a, a Cyrillic letter, a stray byte, a bar, a bar cut short; a byte
+  // inside a sequence, looked at on its own, is a stray continuation byte.
+  const std::string text = "a\xD0\x91\xFF\xE2\x94\x82\xE2\x94";
+  const std::size_t utf8[] = {1, 2, 1, 1, 3, 1, 1, 1, 1};
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(utf8[at], CharBytesAt(Charset::kUtf8, text, at));
+    EXPECT_EQ(1u, CharBytesAt(Charset::kCp866, text, at));
+  }
+}
+
 TEST(CharsetTest, PadsCountCharacters) {
   const std::string ya = "\xD1\x8F";  // one Cyrillic letter
   struct Case {
