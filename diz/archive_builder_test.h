@@ -131,12 +131,13 @@ inline std::uint16_t Crc16(const std::string& data) {
   return crc;
 }
 
-/// An LHA archive with level 0 headers, every member stored (-lh0-), as
-/// the DOS archiver wrote them.
-inline std::string BuildLha(const std::vector<Member>& members) {
+/// An LHA archive with level 0 headers, as the DOS archiver wrote them,
+/// every member stored as it is and labelled with method.
+inline std::string BuildLha(const std::vector<Member>& members,
+                            const std::string& method = "-lh0-") {
   std::string out;
   for (const Member& member : members) {
-    std::string header = "-lh0-";
+    std::string header = method;
     PutLe(&header, member.data.size(), 4);  // packed size
     PutLe(&header, member.data.size(), 4);  // original size
     PutLe(&header, 0x21280000u, 4);         // 1 Jan 2000, DOS date and time

@@ -189,7 +189,17 @@ DizResult ReadMember(archive* a, archive_entry* entry, const char* name,
   while (got < text.size()) {
     la_ssize_t n = archive_read_data(a, &text[got], text.size() - got);
     if (n == 0) break;
-    if (n < 0) return FailureOf(a, state);
+    if (n < 0) {
+      // libarchive tells a method it lacks only by its message; any other
+      // wording counts as damage.
+      const char* message = archive_error_string(a);
+      if (state.stop == SourceStop::kNone && message != nullptr &&
+          std::string_view(message).substr(0, 11) == "Unsupported") {
+        return Outcome(DizOutcome::kUnsupported,
+                       std::string(name) + " packed by an unsupported method");
+      }
+      return FailureOf(a, state);
+    }
     got += static_cast<std::size_t>(n);
   }
   if (got > kMaxDizBytes) return oversized;

@@ -55,6 +55,8 @@ enum class DizOutcome {
                    // or one holding no text once cleaned
   kDamaged,        // the archive or the member cannot be decoded
   kEncrypted,      // the member, or the whole archive, needs a password
+  kUnsupported,    // the member is packed by a method libarchive lacks (the
+                   // shrinking and imploding of early zips, -lh1- of LHA)
   kOversized,      // the member is too large, or the archive too large to
                    // search within the limits
   kUnreadable,     // the caller's reader failed
@@ -70,11 +72,12 @@ struct DizLimits {
 /// The most bytes taken from the member.
 constexpr std::size_t kMaxDizBytes = 64 * 1024;
 
-/// The outcome, the cleaned lines (kFound only) and, for kDamaged,
-/// kEncrypted, kOversized and kUnreadable, a short reason to show:
-/// "damaged archive", "FILE_ID.DIZ encrypted", "archive encrypted",
+/// The outcome, the cleaned lines (kFound only) and, for the bad outcomes, a
+/// short reason to show: "damaged archive", "FILE_ID.DIZ encrypted",
+/// "archive encrypted", "FILE_ID.DIZ packed by an unsupported method",
 /// "FILE_ID.DIZ larger than 64 KiB", "archive too large to search",
-/// "read error: " + the reader's err. The others have no reason.
+/// "read error: " + the reader's err (DESC.SDI in place of FILE_ID.DIZ where
+/// that is the member). kFound, kNoArchive and kNoDescription have none.
 struct DizResult {
   DizOutcome outcome = DizOutcome::kNoArchive;
   std::vector<std::string> lines;
