@@ -231,10 +231,14 @@ bool PassMember(archive* a, archive_entry* entry, const SourceState& state,
     la_int64_t offset = 0;
     int r = archive_read_data_block(a, &block, &size, &offset);
     if (r == ARCHIVE_EOF) return true;
-    if (r < ARCHIVE_WARN) {
+    if (r == ARCHIVE_FATAL) {
       *failure = FailureOf(a, state);
       return false;
     }
+    // A member libarchive cannot decode (an unknown method, a bad CRC) is
+    // passed over: it is not the one searched for, and skipping it cannot
+    // decompress it either.
+    if (r != ARCHIVE_OK) return true;
     *searched += size;
     if (*searched > limits.max_search_bytes) {
       *failure = TooLargeToSearch();
@@ -345,7 +349,7 @@ DizResult ReadDiz(const ArchiveSource& source, int max_lines,
   archive_read_set_skip_callback(a, SkipCallback);
   archive_read_set_seek_callback(a, SeekCallback);
   archive_read_set_callback_data(a, &state);
-  if (archive_read_open1(a) != ARCHIVE_OK) {
+  if (archive_read_open1(a) < ARCHIVE_WARN) {
     if (state.stop != SourceStop::kNone) return FailureOf(a, state);
     // Without its central directory the seekable zip reader does not take
     // it; a file that begins like one is a zip cut short.
