@@ -45,20 +45,18 @@ inline std::string WriteArchive(const ArchiveSpec& spec,
                                 const std::vector<Member>& members) {
   std::string out;
   archive* a = archive_write_new();
-  bool ok = archive_write_set_format_by_name(a, spec.format.c_str()) ==
-                ARCHIVE_OK &&
-            (spec.filter.empty() ||
-             archive_write_add_filter_by_name(a, spec.filter.c_str()) ==
-                 ARCHIVE_OK) &&
-            (spec.options.empty() ||
-             archive_write_set_options(a, spec.options.c_str()) ==
-                 ARCHIVE_OK) &&
-            (spec.passphrase.empty() ||
-             archive_write_set_passphrase(a, spec.passphrase.c_str()) ==
-                 ARCHIVE_OK) &&
-            archive_write_set_bytes_in_last_block(a, 1) == ARCHIVE_OK &&
-            archive_write_open(a, &out, nullptr, AppendToString, nullptr) ==
-                ARCHIVE_OK;
+  bool ok =
+      archive_write_set_format_by_name(a, spec.format.c_str()) == ARCHIVE_OK &&
+      (spec.filter.empty() || archive_write_add_filter_by_name(
+                                  a, spec.filter.c_str()) == ARCHIVE_OK) &&
+      (spec.options.empty() ||
+       archive_write_set_options(a, spec.options.c_str()) == ARCHIVE_OK) &&
+      (spec.passphrase.empty() ||
+       archive_write_set_passphrase(a, spec.passphrase.c_str()) ==
+           ARCHIVE_OK) &&
+      archive_write_set_bytes_in_last_block(a, 1) == ARCHIVE_OK &&
+      archive_write_open(a, &out, nullptr, AppendToString, nullptr) ==
+          ARCHIVE_OK;
   for (const Member& member : members) {
     if (!ok) break;
     archive_entry* entry = archive_entry_new();
@@ -125,7 +123,8 @@ inline std::uint16_t Crc16(const std::string& data) {
   for (unsigned char c : data) {
     crc ^= c;
     for (int k = 0; k < 8; ++k) {
-      crc = static_cast<std::uint16_t>((crc >> 1) ^ (0xA001u & (0u - (crc & 1))));
+      crc =
+          static_cast<std::uint16_t>((crc >> 1) ^ (0xA001u & (0u - (crc & 1))));
     }
   }
   return crc;
@@ -179,8 +178,8 @@ inline std::string BuildRar(const std::vector<Member>& members) {
     fields += '\0';                         // made on DOS
     PutLe(&fields, Crc32(member.data), 4);
     PutLe(&fields, 0x28210000u, 4);  // DOS time and date
-    fields += '\x1D';               // version 2.9 unpacks it
-    fields += '\x30';               // stored
+    fields += '\x1D';                // version 2.9 unpacks it
+    fields += '\x30';                // stored
     PutLe(&fields, member.name.size(), 2);
     PutLe(&fields, 0x20, 4);  // archive attribute
     fields += member.name;
@@ -209,7 +208,8 @@ inline std::string TarHeader(const std::string& name, std::uint64_t size) {
   put_octal(136, 12, 946684800);
   header.replace(148, 8, 8, ' ');
   header[156] = '0';
-  header.replace(257, 8, std::string("ustar\0" "00", 8));
+  header.replace(257, 6, std::string("ustar", 6));  // with its NUL
+  header.replace(263, 2, "00");
   unsigned sum = 0;
   for (unsigned char c : header) sum += c;
   put_octal(148, 7, sum);
@@ -258,9 +258,9 @@ inline std::string BuildZip(const std::vector<ZipMember>& members) {
     directory += "PK\x01\x02";
     PutLe(&directory, 20, 2);  // version made by: DOS
     directory += common;
-    PutLe(&directory, 0, 2);  // comment length
-    PutLe(&directory, 0, 2);  // disk
-    PutLe(&directory, 0, 2);  // internal attributes
+    PutLe(&directory, 0, 2);     // comment length
+    PutLe(&directory, 0, 2);     // disk
+    PutLe(&directory, 0, 2);     // internal attributes
     PutLe(&directory, 0x20, 4);  // external attributes: archive
     PutLe(&directory, offset, 4);
     directory += member.name;

@@ -17,7 +17,8 @@ void Check(bool ok) {
 }
 
 void CheckLines(const std::vector<std::string>& lines, int max_lines) {
-  Check(lines.size() <= static_cast<std::size_t>(max_lines < 0 ? 0 : max_lines));
+  Check(lines.size() <=
+        static_cast<std::size_t>(max_lines < 0 ? 0 : max_lines));
   for (const std::string& line : lines) {
     for (char c : line) {
       unsigned char u = static_cast<unsigned char>(c);

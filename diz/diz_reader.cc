@@ -88,8 +88,7 @@ la_int64_t SkipCallback(archive* a, void* data, la_int64_t request) {
   return static_cast<la_int64_t>(step);
 }
 
-la_int64_t SeekCallback(archive* a, void* data, la_int64_t offset,
-                        int whence) {
+la_int64_t SeekCallback(archive* a, void* data, la_int64_t offset, int whence) {
   SourceState& state = *static_cast<SourceState*>(data);
   // size was checked to fit la_int64_t before the archive was opened.
   la_int64_t base = 0;

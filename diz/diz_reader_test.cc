@@ -36,11 +36,18 @@ DizResult ReadBytes(const std::string& bytes, int max_lines = 10,
   return ReadDiz(memory.Source(), max_lines, limits);
 }
 
-void ExpectResult(const DizResult& result, DizOutcome outcome,
-                  const std::string& reason, const Lines& lines = {}) {
-  EXPECT_EQ(static_cast<int>(outcome), static_cast<int>(result.outcome));
-  EXPECT_EQ(reason, result.reason);
-  EXPECT_EQ(lines, result.lines);
+/// What ReadDiz should return.
+struct Expected {
+  DizOutcome outcome;
+  std::string reason;
+  Lines lines;
+};
+
+void ExpectResult(const DizResult& result, const Expected& expected) {
+  EXPECT_EQ(static_cast<int>(expected.outcome),
+            static_cast<int>(result.outcome));
+  EXPECT_EQ(expected.reason, result.reason);
+  EXPECT_EQ(expected.lines, result.lines);
 }
 
 /// What the tests put beside the description.
@@ -64,21 +71,39 @@ TEST(CleanDizText, Cases) {
   const Case cases[] = {
       {"line ends of every kind", "a\r\nb\nc\rd", 10, {"a", "b", "c", "d"}},
       {"a final line end adds no line", "a\r\n", 10, {"a"}},
-      {"Ctrl-Z ends the text", "a\r\n\x1A" "b\r\n", 10, {"a"}},
+      {"Ctrl-Z ends the text",
+       "a\r\n\x1A"
+       "b\r\n",
+       10,
+       {"a"}},
       {"blank lines around the text go, inner ones stay",
-       "\r\n  \r\n\ta\r\n\r\nb\r\n \r\n\r\n", 10, {" a", "", "b"}},
-      {"trailing blanks and tabs go, leading ones stay", " a \t \r\n", 10,
+       "\r\n  \r\n\ta\r\n\r\nb\r\n \r\n\r\n",
+       10,
+       {" a", "", "b"}},
+      {"trailing blanks and tabs go, leading ones stay",
+       " a \t \r\n",
+       10,
        {" a"}},
       {"tab becomes one blank", "a\tb", 10, {"a b"}},
-      {"control characters and DEL go", std::string("a\0b\x01\x7F" "c\x1B", 7),
-       10, {"abc"}},
+      {"control characters and DEL go",
+       std::string("a\0b\x01\x7F"
+                   "c\x1B",
+                   7),
+       10,
+       {"abc"}},
       {"ANSI colours go whole", "\x1B[1;33mHi\x1B[0m!\x1B[", 10, {"Hi!"}},
-      {"an unfinished escape ends at the line end", "a\x1B[12\r\nx", 10,
+      {"an unfinished escape ends at the line end",
+       "a\x1B[12\r\nx",
+       10,
        {"a", "x"}},
-      {"code page 437 bytes stay", "\xB0\xB1\xB2\xDB \xE1\xFF", 10,
+      {"code page 437 bytes stay",
+       "\xB0\xB1\xB2\xDB \xE1\xFF",
+       10,
        {"\xB0\xB1\xB2\xDB \xE1\xFF"}},
       {"at most max_lines, leading blank lines not counted",
-       "\r\n1\r\n2\r\n3\r\n4\r\n", 3, {"1", "2", "3"}},
+       "\r\n1\r\n2\r\n3\r\n4\r\n",
+       3,
+       {"1", "2", "3"}},
       {"blank lines at the cut go", "1\r\n\r\n\r\n4", 3, {"1"}},
       {"no lines wanted", "a", 0, {}},
       {"nothing but blanks", " \r\n\t\r\n\x1A", 10, {}},
@@ -100,8 +125,8 @@ TEST(ReadDiz, FindsTheDescriptionInEveryFormat) {
   std::vector<Member> diz_first = {kUpload[1], kUpload[0], kUpload[2]};
   const Case cases[] = {
       {"zip, deflated", WriteArchive({"zip", "", "", ""}, kUpload)},
-      {"zip, stored", WriteArchive({"zip", "", "zip:compression=store", ""},
-                                   kUpload)},
+      {"zip, stored",
+       WriteArchive({"zip", "", "zip:compression=store", ""}, kUpload)},
       {"zip by a DOS archiver",
        BuildZip({StoredZipMember("SUPTOOL.EXE", "MZ"),
                  StoredZipMember("FILE_ID.DIZ", kBoxDiz)})},
@@ -123,22 +148,20 @@ TEST(ReadDiz, FindsTheDescriptionInEveryFormat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ExpectResult(ReadBytes(c.archive), DizOutcome::kFound, "", kBoxLines);
+    ExpectResult(ReadBytes(c.archive), {DizOutcome::kFound, "", kBoxLines});
   }
 }
 
 TEST(ReadDiz, MaxLinesCutsTheDescription) {
-  ExpectResult(ReadBytes(BuildLha(kUpload), 2), DizOutcome::kFound, "",
-               {kBoxLines[0], kBoxLines[1]});
+  ExpectResult(ReadBytes(BuildLha(kUpload), 2),
+               {DizOutcome::kFound, "", {kBoxLines[0], kBoxLines[1]}});
 }
 
 TEST(ReadDiz, Outcomes) {
   struct Case {
     const char* label;
     std::string archive;
-    DizOutcome outcome;
-    std::string reason;
-    Lines lines;
+    Expected expected;
   };
   std::string zip = WriteArchive({"zip", "", "", ""}, kUpload);
   std::string stored_zip =
@@ -155,80 +178,94 @@ TEST(ReadDiz, Outcomes) {
   ZipMember hidden_encrypted = StoredZipMember("SECRET.TXT", "garbage!");
   hidden_encrypted.flags = 1;
   const Case cases[] = {
-      {"no description", WriteArchive({"zip", "", "", ""}, {kUpload[0]}),
-       DizOutcome::kNoDescription, "", {}},
+      {"no description",
+       WriteArchive({"zip", "", "", ""}, {kUpload[0]}),
+       {DizOutcome::kNoDescription, "", {}}},
       {"description only in a directory, zip",
        WriteArchive({"zip", "", "", ""}, {{"DOC/FILE_ID.DIZ", kBoxDiz}}),
-       DizOutcome::kNoDescription, "", {}},
+       {DizOutcome::kNoDescription, "", {}}},
       {"description only in a directory, LHA",
-       BuildLha({{"DOC\\FILE_ID.DIZ", kBoxDiz}}), DizOutcome::kNoDescription,
-       "", {}},
+       BuildLha({{"DOC\\FILE_ID.DIZ", kBoxDiz}}),
+       {DizOutcome::kNoDescription, "", {}}},
       {"description only in a directory, RAR",
-       BuildRar({{"DOC\\FILE_ID.DIZ", kBoxDiz}}), DizOutcome::kNoDescription,
-       "", {}},
+       BuildRar({{"DOC\\FILE_ID.DIZ", kBoxDiz}}),
+       {DizOutcome::kNoDescription, "", {}}},
       {"a directory named FILE_ID.DIZ",
        GzipTar({{"FILE_ID.DIZ/", ""}, {"FILE_ID.DIZ/X", "x"}}),
-       DizOutcome::kNoDescription, "", {}},
+       {DizOutcome::kNoDescription, "", {}}},
       {"a description without text",
        BuildLha({{"FILE_ID.DIZ", " \r\n\x1A"}, {"DESC.SDI", kSdi}}),
-       DizOutcome::kNoDescription, "", {}},
-      {"DESC.SDI alone", BuildLha({{"desc.sdi", kSdi}}), DizOutcome::kFound, "",
-       kSdiLines},
+       {DizOutcome::kNoDescription, "", {}}},
+      {"DESC.SDI alone",
+       BuildLha({{"desc.sdi", kSdi}}),
+       {DizOutcome::kFound, "", kSdiLines}},
       {"DESC.SDI when FILE_ID.DIZ is too large",
        BuildLha({{"DESC.SDI", kSdi}, {"FILE_ID.DIZ", big_diz}}),
-       DizOutcome::kFound, "", kSdiLines},
-      {"empty file", "", DizOutcome::kNoArchive, "", {}},
-      {"text file", "FILE_ID.DIZ\r\nNot an archive.\r\n",
-       DizOutcome::kNoArchive, "", {}},
-      {"gzip of a text", WriteArchive({"raw", "gzip", "", ""}, {{"x", kBoxDiz}}),
-       DizOutcome::kNoArchive, "", {}},
-      {"zip cut short", zip.substr(0, zip.size() / 2), DizOutcome::kDamaged,
-       "damaged archive", {}},
-      {"zip, description garbled", corrupt_diz, DizOutcome::kDamaged,
-       "damaged archive", {}},
-      {"LHA, description garbled", corrupt_lha, DizOutcome::kDamaged,
-       "damaged archive", {}},
-      {"LHA cut short", lha.substr(0, lha.find("SupTool")),
-       DizOutcome::kDamaged, "damaged archive", {}},
-      {"compressed tar cut short", tar_gz.substr(0, tar_gz.size() / 2),
-       DizOutcome::kDamaged, "damaged archive", {}},
-      {"7z cut short", seven_zip.substr(0, seven_zip.size() - 30),
-       DizOutcome::kDamaged, "damaged archive", {}},
+       {DizOutcome::kFound, "", kSdiLines}},
+      {"empty file", "", {DizOutcome::kNoArchive, "", {}}},
+      {"text file",
+       "FILE_ID.DIZ\r\nNot an archive.\r\n",
+       {DizOutcome::kNoArchive, "", {}}},
+      {"gzip of a text",
+       WriteArchive({"raw", "gzip", "", ""}, {{"x", kBoxDiz}}),
+       {DizOutcome::kNoArchive, "", {}}},
+      {"zip cut short",
+       zip.substr(0, zip.size() / 2),
+       {DizOutcome::kDamaged, "damaged archive", {}}},
+      {"zip, description garbled",
+       corrupt_diz,
+       {DizOutcome::kDamaged, "damaged archive", {}}},
+      {"LHA, description garbled",
+       corrupt_lha,
+       {DizOutcome::kDamaged, "damaged archive", {}}},
+      {"LHA cut short",
+       lha.substr(0, lha.find("SupTool")),
+       {DizOutcome::kDamaged, "damaged archive", {}}},
+      {"compressed tar cut short",
+       tar_gz.substr(0, tar_gz.size() / 2),
+       {DizOutcome::kDamaged, "damaged archive", {}}},
+      {"7z cut short",
+       seven_zip.substr(0, seven_zip.size() - 30),
+       {DizOutcome::kDamaged, "damaged archive", {}}},
       {"zip, traditional encryption",
        WriteArchive({"zip", "", "zip:encryption=zipcrypt", "secret"}, kUpload),
-       DizOutcome::kEncrypted, "FILE_ID.DIZ encrypted", {}},
+       {DizOutcome::kEncrypted, "FILE_ID.DIZ encrypted", {}}},
       {"zip, AES encryption",
        WriteArchive({"zip", "", "zip:encryption=aes256", "secret"}, kUpload),
-       DizOutcome::kEncrypted, "FILE_ID.DIZ encrypted", {}},
+       {DizOutcome::kEncrypted, "FILE_ID.DIZ encrypted", {}}},
       {"zip, only another member encrypted",
        BuildZip({hidden_encrypted, StoredZipMember("FILE_ID.DIZ", kBoxDiz)}),
-       DizOutcome::kFound, "", kBoxLines},
+       {DizOutcome::kFound, "", kBoxLines}},
       {"zip, description imploded",
        BuildZip({ZipMember{"FILE_ID.DIZ", kBoxDiz, 6, 0, kBoxDiz.size(),
                            Crc32(kBoxDiz)}}),
-       DizOutcome::kUnsupported, "FILE_ID.DIZ packed by an unsupported method",
-       {}},
-      {"LHA, DESC.SDI by -lh1-", BuildLha({{"DESC.SDI", kSdi}}, "-lh1-"),
-       DizOutcome::kUnsupported, "DESC.SDI packed by an unsupported method",
-       {}},
+       {DizOutcome::kUnsupported,
+        "FILE_ID.DIZ packed by an unsupported method",
+        {}}},
+      {"LHA, DESC.SDI by -lh1-",
+       BuildLha({{"DESC.SDI", kSdi}}, "-lh1-"),
+       {DizOutcome::kUnsupported,
+        "DESC.SDI packed by an unsupported method",
+        {}}},
       {"zip, description of 10 MB",
        WriteArchive({"zip", "", "", ""}, {{"FILE_ID.DIZ", big_diz}}),
-       DizOutcome::kOversized, "FILE_ID.DIZ larger than 64 KiB", {}},
+       {DizOutcome::kOversized, "FILE_ID.DIZ larger than 64 KiB", {}}},
       {"7z, description of 10 MB",
        WriteArchive({"7zip", "", "", ""}, {{"FILE_ID.DIZ", big_diz}}),
-       DizOutcome::kOversized, "FILE_ID.DIZ larger than 64 KiB", {}},
-      {"DESC.SDI of 10 MB", GzipTar({{"DESC.SDI", big_diz}}),
-       DizOutcome::kOversized, "DESC.SDI larger than 64 KiB", {}},
+       {DizOutcome::kOversized, "FILE_ID.DIZ larger than 64 KiB", {}}},
+      {"DESC.SDI of 10 MB",
+       GzipTar({{"DESC.SDI", big_diz}}),
+       {DizOutcome::kOversized, "DESC.SDI larger than 64 KiB", {}}},
       {"description of exactly 64 KiB",
        BuildLha({{"FILE_ID.DIZ", std::string(64 * 1024, 'y')}}),
-       DizOutcome::kFound, "", {std::string(64 * 1024, 'y')}},
+       {DizOutcome::kFound, "", {std::string(64 * 1024, 'y')}}},
       {"description of 64 KiB and one byte",
        BuildLha({{"FILE_ID.DIZ", std::string(64 * 1024 + 1, 'y')}}),
-       DizOutcome::kOversized, "FILE_ID.DIZ larger than 64 KiB", {}},
+       {DizOutcome::kOversized, "FILE_ID.DIZ larger than 64 KiB", {}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ExpectResult(ReadBytes(c.archive), c.outcome, c.reason, c.lines);
+    ExpectResult(ReadBytes(c.archive), c.expected);
   }
 }
 
@@ -265,31 +302,36 @@ TEST(ReadDiz, CompressionBombsStopAtTheLimits) {
   struct Case {
     const char* label;
     std::string archive;
-    DizOutcome outcome;
-    std::string reason;
-    Lines lines;
+    Expected expected;
     std::uint64_t most_read;  // the archive's start, end and directory,
                               // and 64 KiB + 1 of the member at most
   };
   const Case cases[] = {
-      {"the fixture holds", GzipBomb(1 << 20, true), DizOutcome::kFound, "",
-       kBoxLines, 100000},
-      {"zip, 10 MB of description claiming 100 bytes", BuildZip({small_claim}),
-       DizOutcome::kOversized, "FILE_ID.DIZ larger than 64 KiB", {}, 200000},
+      {"the fixture holds",
+       GzipBomb(1 << 20, true),
+       {DizOutcome::kFound, "", kBoxLines},
+       100000},
+      {"zip, 10 MB of description claiming 100 bytes",
+       BuildZip({small_claim}),
+       {DizOutcome::kOversized, "FILE_ID.DIZ larger than 64 KiB", {}},
+       200000},
       {"zip, a gigabyte of description claiming 100 bytes",
-       BuildZip({bomb_diz}), DizOutcome::kOversized,
-       "FILE_ID.DIZ larger than 64 KiB", {}, 100000},
+       BuildZip({bomb_diz}),
+       {DizOutcome::kOversized, "FILE_ID.DIZ larger than 64 KiB", {}},
+       100000},
       {"zip, a gigabyte before the description",
        BuildZip({bomb, StoredZipMember("FILE_ID.DIZ", kBoxDiz)}),
-       DizOutcome::kFound, "", kBoxLines, 100000},
+       {DizOutcome::kFound, "", kBoxLines},
+       100000},
       {"compressed tar, a gigabyte before the description",
-       GzipBomb(kGiB, false), DizOutcome::kOversized,
-       "archive too large to search", {}, 1 << 20},
+       GzipBomb(kGiB, false),
+       {DizOutcome::kOversized, "archive too large to search", {}},
+       1 << 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     MemorySource memory{c.archive};
-    ExpectResult(ReadDiz(memory.Source(), 10), c.outcome, c.reason, c.lines);
+    ExpectResult(ReadDiz(memory.Source(), 10), c.expected);
     EXPECT_LT(memory.bytes_read, c.most_read);
   }
 }
@@ -313,35 +355,34 @@ TEST(ReadDiz, SearchLimits) {
   input.max_input_bytes = 100000;
   DizLimits search;
   search.max_search_bytes = 1 << 20;
+  const Expected found = {DizOutcome::kFound, "", kBoxLines};
+  const Expected too_large = {
+      DizOutcome::kOversized, "archive too large to search", {}};
   struct Case {
     const char* label;
     std::string archive;
     DizLimits limits;
-    DizOutcome outcome;
-    Lines lines;
+    Expected expected;
   };
   const Case cases[] = {
-      {"entries, within", tar, DizLimits(), DizOutcome::kFound, kBoxLines},
-      {"entries, beyond", tar, entries, DizOutcome::kOversized, {}},
+      {"entries, within", tar, DizLimits(), found},
+      {"entries, beyond", tar, entries, too_large},
       {"entries, beyond, DESC.SDI met before",
-       WriteArchive({"ustar", "", "", ""}, sdi_early), entries,
-       DizOutcome::kFound, kSdiLines},
-      {"input, within", noisy, DizLimits(), DizOutcome::kFound, kBoxLines},
-      {"input, beyond", noisy, input, DizOutcome::kOversized, {}},
-      {"bzip2, within", bzip2, DizLimits(), DizOutcome::kFound, kBoxLines},
-      {"bzip2, beyond", bzip2, search, DizOutcome::kOversized, {}},
-      {"xz, within", xz, DizLimits(), DizOutcome::kFound, kBoxLines},
-      {"xz, beyond", xz, search, DizOutcome::kOversized, {}},
-      {"7z, within", seven_zip, DizLimits(), DizOutcome::kFound, kBoxLines},
-      {"7z, beyond", seven_zip, search, DizOutcome::kOversized, {}},
+       WriteArchive({"ustar", "", "", ""}, sdi_early),
+       entries,
+       {DizOutcome::kFound, "", kSdiLines}},
+      {"input, within", noisy, DizLimits(), found},
+      {"input, beyond", noisy, input, too_large},
+      {"bzip2, within", bzip2, DizLimits(), found},
+      {"bzip2, beyond", bzip2, search, too_large},
+      {"xz, within", xz, DizLimits(), found},
+      {"xz, beyond", xz, search, too_large},
+      {"7z, within", seven_zip, DizLimits(), found},
+      {"7z, beyond", seven_zip, search, too_large},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ExpectResult(ReadBytes(c.archive, 10, c.limits), c.outcome,
-                 c.outcome == DizOutcome::kOversized
-                     ? "archive too large to search"
-                     : "",
-                 c.lines);
+    ExpectResult(ReadBytes(c.archive, 10, c.limits), c.expected);
   }
 }
 
@@ -361,20 +402,20 @@ TEST(ReadDiz, ReaderFailures) {
     SCOPED_TRACE(c.label);
     MemorySource memory{c.archive};
     memory.fail_at = c.fail_at;
-    ExpectResult(ReadDiz(memory.Source(), 10), DizOutcome::kUnreadable,
-                 c.reason);
+    ExpectResult(ReadDiz(memory.Source(), 10),
+                 {DizOutcome::kUnreadable, c.reason, {}});
   }
 
   MemorySource memory{WriteArchive({"zip", "", "", ""}, kUpload)};
   ArchiveSource longer = memory.Source();
   longer.size += 100;
-  ExpectResult(ReadDiz(longer, 10), DizOutcome::kUnreadable,
-               "read error: file ended early");
+  ExpectResult(ReadDiz(longer, 10),
+               {DizOutcome::kUnreadable, "read error: file ended early", {}});
   ArchiveSource throwing = memory.Source();
   throwing.read = [](std::uint64_t, std::size_t, std::string*,
                      std::string*) -> bool { throw std::bad_alloc(); };
-  ExpectResult(ReadDiz(throwing, 10), DizOutcome::kUnreadable,
-               "read error: reader failed");
+  ExpectResult(ReadDiz(throwing, 10),
+               {DizOutcome::kUnreadable, "read error: reader failed", {}});
 }
 
 TEST(ReadDiz, ShortReads) {
@@ -387,8 +428,8 @@ TEST(ReadDiz, ShortReads) {
   for (const std::string& archive : archives) {
     MemorySource memory{archive};
     memory.most_per_read = 7;
-    ExpectResult(ReadDiz(memory.Source(), 10), DizOutcome::kFound, "",
-                 kBoxLines);
+    ExpectResult(ReadDiz(memory.Source(), 10),
+                 {DizOutcome::kFound, "", kBoxLines});
   }
 }
 
