@@ -9,7 +9,8 @@
 //   recognised, by their content (self-extracting ones included); anything
 //   else is kNoArchive. A zip must have its central directory: one without
 //   (cut short) counts as damaged when it begins like a zip, else as no
-//   archive.
+//   archive. A compressed tar cut too short to show a tar header inside is
+//   no archive either.
 // - Only a member in the root counts ("FILE_ID.DIZ", "./file_id.diz"; letter
 //   case is ignored; "\" separates directories as "/" does): the description
 //   of the upload, not that of something it carries. The first FILE_ID.DIZ
@@ -24,7 +25,12 @@
 //   7z and RAR must be decompressed in order to reach a later member); zip,
 //   LHA and plain tar members are skipped by seeking, at no cost. Hitting a
 //   limit makes the archive kOversized ("archive too large to search"), so
-//   a compression bomb costs a bounded time and memory.
+//   a compression bomb costs a bounded time and memory. The defaults (10,000
+//   members, 64 MiB read, 16 MiB decompressed) let a description through
+//   that comes after 16 MiB of other members, and cost a few seconds at
+//   worst (bzip2 decompresses at some 10 MB/s on a slow machine).
+// - The reader is asked for at most 16 KiB at a time, mostly in order; a zip
+//   is read from its end first (the central directory).
 //
 // The text keeps its bytes: FILE_ID.DIZ is written in code page 437 by
 // convention, and converting it to the mailbox's character set is the
@@ -66,7 +72,7 @@ enum class DizOutcome {
 struct DizLimits {
   int max_entries = 10000;
   std::uint64_t max_input_bytes = std::uint64_t{64} << 20;
-  std::uint64_t max_search_bytes = std::uint64_t{64} << 20;
+  std::uint64_t max_search_bytes = std::uint64_t{16} << 20;
 };
 
 /// The most bytes taken from the member.
