@@ -1,4 +1,7 @@
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "frame/run.h"
 #include "host/posix_host.h"
@@ -21,9 +24,25 @@ void KeepRunningOnBrokenPipe() {
   sigaction(SIGPIPE, &action, nullptr);
 }
 
+// A standard stream that was closed when the program started would be the
+// first descriptor the run opens: console lines would land in a list, and a
+// list in the console. Such a stream is opened on /dev/null first.
+void OpenClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    // open gives the lowest free descriptor, which is fd itself here.
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   KeepRunningOnBrokenPipe();
   host::PosixHost host;
   return Run(host, argc, argv);

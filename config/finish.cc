@@ -55,7 +55,9 @@ void FinishSettings(RunState& run) {
     std::string dir = EnvValue(run, "TEMP");
     if (dir.empty()) dir = EnvValue(run, "TMP");
     if (dir.empty()) Fatal(run, "Couldn't get a temporary directory");
-    if (!DirectoryExists(run.host, dir)) {
+    std::string err;
+    if (!DirectoryExists(run.host, dir, &err)) {
+      if (!err.empty()) Fatal(run, WithReason("Couldn't read " + dir, err));
       Fatal(run, "Couldn't find temporary directory");
     }
     s.TEMPDIR = AddBackslash(dir);

@@ -65,6 +65,12 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
                        const ConfigLine& line) {
   host::Host& host = state.run.host;
   const std::string& value = line.value;
+  // A name that cannot be examined is a fault of its own, with the reason.
+  std::string err;
+  auto unless_unreadable = [&err, &value](const char* message) {
+    return err.empty() ? std::string(message)
+                       : WithReason("Couldn't read " + value, err);
+  };
   switch (row.kind) {
     case ValueKind::YesNo:
       if (value.empty()) return "YES or NO is missing";
@@ -74,7 +80,9 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
       return "";
     case ValueKind::ExistingFile:
       if (value.empty()) return "Filename is missing";
-      if (!FileExists(host, value)) return "Couldn't find file";
+      if (!FileExists(host, value, &err)) {
+        return unless_unreadable("Couldn't find file");
+      }
       return "";
     case ValueKind::PlainFileName:
       // In an [AREA] the name may carry a path: it is joined with AREADIR
@@ -104,11 +112,15 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
       return "";
     case ValueKind::CreatableFile:
       if (value.empty()) return "Filename is missing";
-      if (!CanCreateFile(host, value)) return "Couldn't create file";
+      if (!CanCreateFile(host, value, &err)) {
+        return unless_unreadable("Couldn't create file");
+      }
       return "";
     case ValueKind::Directory:
       if (value.empty()) return "Directoryname is missing";
-      if (!DirectoryExists(host, value)) return "Couldn't find directory";
+      if (!DirectoryExists(host, value, &err)) {
+        return unless_unreadable("Couldn't find directory");
+      }
       return "";
   }
   return "";
@@ -119,22 +131,32 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
 /// check here.
 void CheckName(ParseState& state, ValueKind kind, const std::string& value) {
   host::Host& host = state.run.host;
+  std::string err;
+  bool passes = true;
+  const char* message = "Couldn't find ";
   switch (kind) {
     case ValueKind::ExistingFile:
-      if (!FileExists(host, value)) Fatal(state, "Couldn't find " + value);
+      passes = FileExists(host, value, &err);
       break;
     case ValueKind::CreatableFile:
-      if (!CanCreateFile(host, value)) {
-        Fatal(state, "Couldn't create " + value);
-      }
+      passes = CanCreateFile(host, value, &err);
+      message = "Couldn't create ";
       break;
     case ValueKind::Directory:
-      if (!DirectoryExists(host, value)) {
-        Fatal(state, "Couldn't find " + value);
-      }
+      passes = DirectoryExists(host, value, &err);
       break;
     default:
       break;
+  }
+  if (passes) return;
+  if (!err.empty()) Fatal(state, WithReason("Couldn't read " + value, err));
+  Fatal(state, message + value);
+}
+
+/// Notes a file that the run reads, so that no output replaces it.
+void NoteInput(ParseState& state, ValueKind kind, const std::string& value) {
+  if (kind == ValueKind::ExistingFile && !value.empty()) {
+    state.run.input_files.push_back(value);
   }
 }
 
@@ -145,6 +167,7 @@ void CheckGlobalRegion(ParseState& state) {
     if ((row.regions & kGlobalRegion) == 0 || row.text == nullptr) continue;
     const std::string& value = block.*row.text;
     if (!value.empty()) CheckName(state, row.kind, value);
+    NoteInput(state, row.kind, value);
   }
 }
 
@@ -153,17 +176,17 @@ void CheckGlobalRegion(ParseState& state) {
 /// be found or creatable as it stands.
 void CheckDescriptionList(ParseState& state, std::string* name) {
   host::Host& host = state.run.host;
-  if (IsPlainFileName(*name)) {
-    std::string in_area = state.scratch.AREADIR + *name;
-    if (!FileExists(host, in_area)) {
-      if (!CanCreateFile(host, in_area)) {
-        Fatal(state, "Couldn't find nor create " + in_area);
-      }
-      *name = in_area;
-    }
-  } else if (!FileExists(host, *name) && !CanCreateFile(host, *name)) {
-    Fatal(state, "Couldn't find nor create " + *name);
+  const bool plain = IsPlainFileName(*name);
+  const std::string full = plain ? state.scratch.AREADIR + *name : *name;
+  std::string err;
+  bool found = FileExists(host, full, &err);
+  if (!found && err.empty() && !CanCreateFile(host, full, &err) &&
+      err.empty()) {
+    Fatal(state, "Couldn't find nor create " + full);
   }
+  if (!err.empty()) Fatal(state, WithReason("Couldn't read " + full, err));
+  if (plain && !found) *name = full;
+  state.run.description_lists.push_back(full);
 }
 
 /// The names of one [AREA] region, on its scratch copy, once it is complete.
@@ -175,6 +198,7 @@ void CheckAreaRegion(ParseState& state) {
       CheckDescriptionList(state, &(block.*row.text));
     } else {
       CheckName(state, row.kind, block.*row.text);
+      NoteInput(state, row.kind, block.*row.text);
     }
   }
 }
@@ -222,14 +246,16 @@ void HandleKeywordLine(ParseState& state, const ConfigLine& line) {
 void ParseConfigFile(RunState& run) {
   GlobalBinding binding(run);
   ParseState state(run);
+  run.input_files.assign(1, run.ConfigFileName);
+  run.description_lists.clear();
 
-  std::string contents;
-  if (!run.host.ReadFile(host::HostPath(run.host, run.ConfigFileName),
-                         &contents)) {
+  std::string contents, err;
+  if (ReadDosFile(run.host, run.ConfigFileName, &contents, &err) !=
+      host::ReadStatus::kOk) {
     // The file is read whole; the failure shows where reading line by line
     // would have failed: at the first line.
     run.console.StatusLine("Checking configfile line 1");
-    Fatal(state, "Couldn't read configuration file");
+    Fatal(state, WithReason("Couldn't read configuration file", err));
   }
   host::TextLineReader reader(std::move(contents));
   while (reader.Next(&state.line_as_read)) {

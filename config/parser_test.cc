@@ -220,7 +220,8 @@ TEST_F(ParserTest, ReadFailure) {
   run.ConfigFileName = "CFGDIR";
   StepOutcome outcome = RunStep(host, [this] { ParseConfigFile(run); });
   EXPECT_EQ(3, outcome.code);
-  EXPECT_EQ("Checking configfile line 1\r\nError: Couldn't read configuration file!\r\n",
+  EXPECT_EQ("Checking configfile line 1\r\n"
+            "Error: Couldn't read configuration file (Is a directory)!\r\n",
             outcome.console);
 }
 
@@ -361,7 +362,8 @@ TEST(ParserReadTest, AFileThatCannotBeRead) {
   run.ConfigFileName = "VELDRIX.CFG";
   StepOutcome outcome = RunStep(files, [&run] { ParseConfigFile(run); });
   EXPECT_EQ(3, outcome.code);
-  EXPECT_EQ("Checking configfile line 1\r\nError: Couldn't read configuration file!\r\n",
+  EXPECT_EQ("Checking configfile line 1\r\n"
+            "Error: Couldn't read configuration file (Input/output error)!\r\n",
             outcome.console);
   EXPECT_EQ(&run.GlobalSettings, run.bound_settings);
 }

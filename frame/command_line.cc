@@ -28,10 +28,26 @@ void CheckDosVersion(RunState& run) {
   }
 }
 
+namespace {
+
+// The configuration file is there; one that cannot be examined ends the run
+// with the reason, rather than sending the search on to another one.
+bool ConfigFileExists(RunState& run, const std::string& name) {
+  std::string err;
+  if (FileExists(run.host, name, &err)) return true;
+  if (!err.empty()) {
+    FatalError(run.console, exit_code::kCommandLine,
+               WithReason("Couldn't read " + name, err));
+  }
+  return false;
+}
+
+}  // namespace
+
 void FindConfigFile(RunState& run, int argc, const char* const* argv) {
   if (argc == 0) {
     run.ConfigFileName = kConfigName;
-    if (!FileExists(run.host, kConfigName)) {
+    if (!ConfigFileExists(run, kConfigName)) {
       for (const char* variable : {"VELDRIX", "BINKLEY", "FD"}) {
         std::optional<std::string> value = run.host.GetEnv(variable);
         if (value && !value->empty()) {
@@ -47,7 +63,7 @@ void FindConfigFile(RunState& run, int argc, const char* const* argv) {
   } else {
     FatalError(run.console, exit_code::kCommandLine, "Too many parameters");
   }
-  if (!FileExists(run.host, run.ConfigFileName)) {
+  if (!ConfigFileExists(run, run.ConfigFileName)) {
     EndRun(run.console, exit_code::kCommandLine,
            "Couldn't find " + run.ConfigFileName);
   }

@@ -31,6 +31,10 @@ void ReportLineError(Console& console, long line_number, int code,
   throw RunExit{code};
 }
 
+std::string WithReason(const std::string& message, const std::string& reason) {
+  return reason.empty() ? message : message + " (" + reason + ")";
+}
+
 void EndRun(Console& console, int code, const std::string& text) {
   console.StatusLine(text);
   throw RunExit{code};

@@ -41,6 +41,11 @@ struct RunExit {
                                   const std::string& line,
                                   const std::string& message);
 
+/// message + " (" + reason + ")", or message alone when there is no reason:
+/// the one form in which a message gives the system's reason for a failure
+/// ("Couldn't read C:\FILES\ (Permission denied)").
+std::string WithReason(const std::string& message, const std::string& reason);
+
 /// Ends the run with code after a plain status text (no "Error: " frame).
 [[noreturn]] void EndRun(Console& console, int code, const std::string& text);
 
@@ -56,6 +61,7 @@ constexpr int kPacker = 6;
 constexpr int kTemplate = 7;
 constexpr int kSwapSpace = 8;
 constexpr int kDosVersion = 9;
+constexpr int kOutOfMemory = 255;
 }  // namespace exit_code
 
 #endif  // VELDRIX_FRAME_CONSOLE_H_

@@ -65,8 +65,10 @@ bool DosPatternMatch(const std::string& pattern, const std::string& name) {
          PartMatch(pattern, p_ext, pattern.size(), name, n_ext, name.size());
 }
 
-std::vector<FoundFile> FindFiles(Host& host, const std::string& dos_pattern,
-                                 bool with_directories) {
+ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
+                     std::vector<FoundFile>* result, std::string* err,
+                     bool with_directories) {
+  result->clear();
   std::vector<FoundFile> found;
   std::size_t split = dos_pattern.size();
   while (split > 0 && !IsSeparator(dos_pattern[split - 1])) --split;
@@ -74,16 +76,23 @@ std::vector<FoundFile> FindFiles(Host& host, const std::string& dos_pattern,
     split = 2;  // "C:*.*": the drive's current directory
   }
   std::string pattern = dos_pattern.substr(split);
-  if (pattern.empty()) return found;
-  std::string dir =
-      split == 0 ? "." : HostPath(host, dos_pattern.substr(0, split));
+  if (pattern.empty()) return ReadStatus::kNotFound;
+  std::string dir = ".";
+  if (split != 0 && !HostPath(host, dos_pattern.substr(0, split), &dir, err)) {
+    return ReadStatus::kError;
+  }
 
   std::vector<std::string> names;
-  if (!host.ListDirectory(dir, &names)) return found;
+  ReadStatus listed = host.ListDirectory(dir, &names, err);
+  if (listed != ReadStatus::kOk) return listed;
   std::string prefix = dir.back() == '/' ? dir : dir + "/";
   for (std::string& name : names) {
     if (!IsVisibleName(name) || !DosPatternMatch(pattern, name)) continue;
     FileStatus status = host.Stat(prefix + name);
+    if (status.type == EntryType::kError) {
+      *err = name + ": " + status.error;
+      return ReadStatus::kError;
+    }
     bool is_directory = status.type == EntryType::kDirectory;
     if (status.type != EntryType::kFile &&
         !(is_directory && with_directories)) {
@@ -106,10 +115,9 @@ std::vector<FoundFile> FindFiles(Host& host, const std::string& dos_pattern,
     if (a.first != b.first) return a.first < b.first;
     return found[a.second].name < found[b.second].name;
   });
-  std::vector<FoundFile> sorted;
-  sorted.reserve(found.size());
-  for (const auto& key : keys) sorted.push_back(std::move(found[key.second]));
-  return sorted;
+  result->reserve(found.size());
+  for (const auto& key : keys) result->push_back(std::move(found[key.second]));
+  return ReadStatus::kOk;
 }
 
 }  // namespace host

@@ -28,10 +28,14 @@ bool DosPatternMatch(const std::string& pattern, const std::string& name);
 /// and directories too when with_directories is set; never hidden entries
 /// (names beginning with "."), system entries (devices, sockets, fifos) or
 /// names that a DOS directory could not hold (see IsPlainFileName). Results
-/// are ordered by upper-cased name, then by name, in byte order. An empty
-/// result when nothing matches or the directory cannot be read.
-std::vector<FoundFile> FindFiles(Host& host, const std::string& dos_pattern,
-                                 bool with_directories = false);
+/// are ordered by upper-cased name, then by name, in byte order. kNotFound
+/// (nothing found) when the directory is not there; kError (err set to the
+/// reason, and the entry's name when one entry could not be examined) when
+/// it cannot be listed: a directory that cannot be read never passes for an
+/// empty one.
+ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
+                     std::vector<FoundFile>* found, std::string* err,
+                     bool with_directories = false);
 
 }  // namespace host
 

@@ -50,6 +50,16 @@ TEST(DosPatternMatchTest, Cases) {
   }
 }
 
+// What the search finds where it can read the directory.
+std::vector<FoundFile> FindFiles(Host& fs, const std::string& pattern,
+                                 bool with_directories = false) {
+  std::vector<FoundFile> found;
+  std::string err;
+  ReadStatus status = host::FindFiles(fs, pattern, &found, &err, with_directories);
+  EXPECT_NE(ReadStatus::kError, status) << err;
+  return found;
+}
+
 std::vector<std::string> Names(const std::vector<FoundFile>& found) {
   std::vector<std::string> names;
   for (const FoundFile& f : found) {
@@ -149,6 +159,36 @@ TEST_F(FindFilesTest, ListsTheDirectoryOnce) {
   FindFiles(fs, "C:\\AREA\\*.*", true);
   EXPECT_EQ((std::vector<std::string>{"/srv/AREA"}), fs.directories_listed);
   EXPECT_TRUE(fs.files_read.empty());
+}
+
+// Not there is an empty answer; not readable is an error with the reason,
+// never an empty directory.
+TEST_F(FindFilesTest, MissingIsEmptyUnreadableIsAnError) {
+  std::vector<FoundFile> found;
+  std::string err;
+  EXPECT_EQ(ReadStatus::kNotFound,
+            host::FindFiles(fs, "C:\\NONE\\*.*", &found, &err));
+  EXPECT_EQ(ReadStatus::kNotFound,
+            host::FindFiles(fs, "C:\\AREA\\README\\*.*", &found, &err));
+  EXPECT_EQ("", err);
+
+  fs.SetReadError("/srv/AREA", "Permission denied");
+  EXPECT_EQ(ReadStatus::kError, host::FindFiles(fs, "C:\\AREA\\*.*", &found, &err));
+  EXPECT_EQ("Permission denied", err);
+  EXPECT_TRUE(found.empty());
+
+  MemoryHost other;
+  other.AddFile("/area/A.ZIP", "");
+  other.AddFile("/area/B.ZIP", "");
+  other.SetStatError("/area/B.ZIP", "Input/output error");
+  EXPECT_EQ(ReadStatus::kError, host::FindFiles(other, "\\AREA\\*.*", &found, &err));
+  EXPECT_EQ("B.ZIP: Input/output error", err);
+  EXPECT_TRUE(found.empty());
+  other.AddDirectory("/locked/area");
+  other.SetStatError("/locked", "Permission denied");
+  EXPECT_EQ(ReadStatus::kError,
+            host::FindFiles(other, "\\LOCKED\\AREA\\*.*", &found, &err));
+  EXPECT_EQ("Permission denied", err);
 }
 
 TEST(FindFilesLargeTest, ManyFilesStaySorted) {

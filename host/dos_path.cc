@@ -26,17 +26,21 @@ std::string Join(const std::string& dir, const std::string& name) {
 // The name under which component stands in dir: as written when that exists
 // (one stat, the usual case), else the first entry in byte order that equals
 // it ignoring case. Sets *missing when there is none, so the components below
-// are not looked for in a directory that is not there.
-std::string FindComponent(Host& host, const std::string& dir,
-                          const std::string& component, bool* missing) {
-  if (host.Stat(Join(dir, component)).type != EntryType::kMissing) {
-    return component;
+// are not looked for in a directory that is not there. False (err set) when
+// the entry or the directory cannot be examined.
+bool FindComponent(Host& host, const std::string& dir,
+                   const std::string& component, std::string* found,
+                   bool* missing, std::string* err) {
+  *found = component;
+  FileStatus status = host.Stat(Join(dir, component));
+  if (status.type == EntryType::kError) {
+    *err = status.error;
+    return false;
   }
+  if (status.type != EntryType::kMissing) return true;
   std::vector<std::string> names;
-  if (!host.ListDirectory(dir.empty() ? "." : dir, &names)) {
-    *missing = true;
-    return component;
-  }
+  ReadStatus listed = host.ListDirectory(dir.empty() ? "." : dir, &names, err);
+  if (listed == ReadStatus::kError) return false;
   const std::string* best = nullptr;
   for (const std::string& name : names) {
     if (!SameIgnoringAsciiCase(name, component)) continue;
@@ -48,9 +52,10 @@ std::string FindComponent(Host& host, const std::string& dir,
   }
   if (!best || *best == component) {
     *missing = true;
-    return component;
+    return true;
   }
-  return *best;
+  *found = *best;
+  return true;
 }
 
 }  // namespace
@@ -63,8 +68,10 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-std::string HostPath(Host& host, const std::string& dos_name) {
-  if (dos_name.empty()) return "";
+bool HostPath(Host& host, const std::string& dos_name, std::string* out,
+              std::string* err) {
+  out->clear();
+  if (dos_name.empty()) return true;
   std::string path;
   std::size_t pos = 0;
   if (dos_name.size() >= 2 && IsAsciiLetter(dos_name[0]) &&
@@ -88,11 +95,16 @@ std::string HostPath(Host& host, const std::string& dos_name) {
     pos = end + 1;
     if (component.empty()) continue;
     if (component != "." && component != ".." && !missing) {
-      component = FindComponent(host, path, component, &missing);
+      std::string found;
+      if (!FindComponent(host, path, component, &found, &missing, err)) {
+        return false;
+      }
+      component = std::move(found);
     }
     path = Join(path, component);
   }
-  return path.empty() ? "." : path;
+  *out = path.empty() ? "." : path;
+  return true;
 }
 
 }  // namespace host

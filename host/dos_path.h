@@ -13,8 +13,11 @@ struct Host;
 /// current directory. Each component that exists is looked up ignoring ASCII
 /// letter case: the exact name first, else the first match in byte order.
 /// Components that do not exist are kept as written. The empty name maps to
-/// the empty path.
-std::string HostPath(Host& host, const std::string& dos_name);
+/// the empty path. False (err set to the system's reason) when a directory
+/// on the way cannot be examined or listed: a name that cannot be looked up
+/// is never guessed.
+bool HostPath(Host& host, const std::string& dos_name, std::string* path,
+              std::string* err);
 
 /// True when a and b are one name to HostPath: equal but for ASCII letter
 /// case.

@@ -7,6 +7,13 @@
 namespace host {
 namespace {
 
+// The host path of a name that must map.
+std::string Mapped(Host& fs, const std::string& dos_name) {
+  std::string path, err;
+  EXPECT_TRUE(HostPath(fs, dos_name, &path, &err)) << err;
+  return path;
+}
+
 struct DosPathTest : public ::testing::Test {
   DosPathTest() {
     fs.SetEnv("VELDRIX_DRIVE_C", "/srv/fido");
@@ -69,30 +76,49 @@ TEST_F(DosPathTest, Mapping) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dos_name);
-    EXPECT_EQ(c.host_path, HostPath(fs, c.dos_name));
+    EXPECT_EQ(c.host_path, Mapped(fs, c.dos_name));
   }
 }
 
 TEST_F(DosPathTest, ExactNamesNeedNoListing) {
   EXPECT_EQ("/srv/fido/FILES/AREA1/README.TXT",
-            HostPath(fs, "C:\\FILES\\AREA1\\README.TXT"));
+            Mapped(fs, "C:\\FILES\\AREA1\\README.TXT"));
   EXPECT_TRUE(fs.directories_listed.empty());
 
   // One listing per component found by case, none below a missing one.
-  EXPECT_EQ("/dos/readme.txt", HostPath(fs, "\\DOS\\README.TXT"));
+  EXPECT_EQ("/dos/readme.txt", Mapped(fs, "\\DOS\\README.TXT"));
   EXPECT_EQ((std::vector<std::string>{"/", "/dos"}), fs.directories_listed);
   fs.directories_listed.clear();
-  EXPECT_EQ("/NEW/A/B/C", HostPath(fs, "\\NEW\\A\\B\\C"));
+  EXPECT_EQ("/NEW/A/B/C", Mapped(fs, "\\NEW\\A\\B\\C"));
   EXPECT_EQ((std::vector<std::string>{"/"}), fs.directories_listed);
 }
 
 TEST_F(DosPathTest, OddNames) {
   // Long and non-ASCII names pass through untouched.
   std::string long_name(5000, 'A');
-  EXPECT_EQ(long_name, HostPath(fs, long_name));
-  EXPECT_EQ("/dos/\x84\x94\x81.TXT", HostPath(fs, "\\DOS\\\x84\x94\x81.TXT"));
-  EXPECT_EQ("1:", HostPath(fs, "1:"));
-  EXPECT_EQ("/srv/fido", HostPath(fs, "C:/"));
+  EXPECT_EQ(long_name, Mapped(fs, long_name));
+  EXPECT_EQ("/dos/\x84\x94\x81.TXT", Mapped(fs, "\\DOS\\\x84\x94\x81.TXT"));
+  EXPECT_EQ("1:", Mapped(fs, "1:"));
+  EXPECT_EQ("/srv/fido", Mapped(fs, "C:/"));
+}
+
+// A name that cannot be looked up is never guessed: a directory on the way
+// that cannot be examined, or one that must be read to match letter case.
+TEST_F(DosPathTest, LookupFailuresCarryTheReason) {
+  fs.AddFile("/locked/F.TXT", "");
+  fs.SetStatError("/locked", "Permission denied");
+  fs.AddFile("/noread/file.txt", "");
+  fs.SetReadError("/noread", "Permission denied");
+  std::string path, err;
+  EXPECT_FALSE(HostPath(fs, "\\LOCKED\\F.TXT", &path, &err));
+  EXPECT_EQ("Permission denied", err);
+  err.clear();
+  // The exact name is found without reading the directory...
+  EXPECT_TRUE(HostPath(fs, "\\NOREAD\\file.txt", &path, &err));
+  EXPECT_EQ("/noread/file.txt", path);
+  // ...any other spelling needs the listing.
+  EXPECT_FALSE(HostPath(fs, "\\NOREAD\\FILE.TXT", &path, &err));
+  EXPECT_EQ("Permission denied", err);
 }
 
 }  // namespace

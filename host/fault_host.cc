@@ -10,6 +10,35 @@ std::size_t Index(FaultHost::CallKind kind) {
 
 }  // namespace
 
+const char* CallKindName(CallKind kind) {
+  switch (kind) {
+    case CallKind::kStat: return "Stat";
+    case CallKind::kListDirectory: return "ListDirectory";
+    case CallKind::kReadFile: return "ReadFile";
+    case CallKind::kCanOpenReadWrite: return "CanOpenReadWrite";
+    case CallKind::kOpenForWriting: return "OpenForWriting";
+    case CallKind::kWrite: return "Write";
+    case CallKind::kClose: return "Close";
+    case CallKind::kRemoveFile: return "RemoveFile";
+    case CallKind::kFreeBytes: return "FreeBytes";
+    case CallKind::kGetEnv: return "GetEnv";
+    case CallKind::kLocaleFormats: return "LocaleFormats";
+    case CallKind::kNow: return "Now";
+    case CallKind::kHeapBytesInUse: return "HeapBytesInUse";
+    case CallKind::kWriteConsole: return "WriteConsole";
+    case CallKind::kConsoleIsTerminal: return "ConsoleIsTerminal";
+    case CallKind::kRunChild: return "RunChild";
+    case CallKind::kCreateUniqueFile: return "CreateUniqueFile";
+    case CallKind::kSyncFile: return "SyncFile";
+    case CallKind::kMatchPermissions: return "MatchPermissions";
+    case CallKind::kReplaceFile: return "ReplaceFile";
+    case CallKind::kResolveForWriting: return "ResolveForWriting";
+    case CallKind::kLock: return "Lock";
+    case CallKind::kUnlock: return "Unlock";
+  }
+  return "?";
+}
+
 void FaultHost::FailCall(CallKind kind, int nth, bool persistent) {
   Plan& plan = plans_[Index(kind)];
   plan.fail_at = nth > 0 ? calls_[Index(kind)] + nth : 0;
@@ -42,31 +71,42 @@ bool FaultHost::Fails(CallKind kind) {
 
 FileStatus FaultHost::Stat(const std::string& path) {
   stat_paths.push_back(path);
-  if (Fails(CallKind::kStat)) return FileStatus{};
+  if (Fails(CallKind::kStat)) {
+    FileStatus status;
+    status.type = EntryType::kError;
+    status.error = reason;
+    return status;
+  }
   return inner_.Stat(path);
 }
 
-bool FaultHost::ListDirectory(const std::string& path,
-                              std::vector<std::string>* names) {
+ReadStatus FaultHost::ListDirectory(const std::string& path,
+                                    std::vector<std::string>* names,
+                                    std::string* err) {
   if (Fails(CallKind::kListDirectory)) {
     names->clear();
-    return false;
+    *err = reason;
+    return ReadStatus::kError;
   }
-  return inner_.ListDirectory(path, names);
+  return inner_.ListDirectory(path, names, err);
 }
 
-bool FaultHost::ReadFile(const std::string& path, std::string* contents,
-                         std::size_t max_bytes) {
+ReadStatus FaultHost::ReadFile(const std::string& path, std::string* contents,
+                               std::string* err, std::size_t max_bytes) {
   if (Fails(CallKind::kReadFile)) {
     contents->clear();
-    return false;
+    *err = reason;
+    return ReadStatus::kError;
   }
-  return inner_.ReadFile(path, contents, max_bytes);
+  return inner_.ReadFile(path, contents, err, max_bytes);
 }
 
-bool FaultHost::CanOpenReadWrite(const std::string& path) {
-  if (Fails(CallKind::kCanOpenReadWrite)) return false;
-  return inner_.CanOpenReadWrite(path);
+bool FaultHost::CanOpenReadWrite(const std::string& path, std::string* err) {
+  if (Fails(CallKind::kCanOpenReadWrite)) {
+    *err = reason;
+    return false;
+  }
+  return inner_.CanOpenReadWrite(path, err);
 }
 
 FileHandle FaultHost::OpenForWriting(const std::string& path, OpenMode mode) {
@@ -96,6 +136,60 @@ std::int64_t FaultHost::FreeBytes(const std::string& path) {
   return inner_.FreeBytes(path);
 }
 
+FileHandle FaultHost::CreateUniqueFile(const std::string& path,
+                                       std::string* created,
+                                       std::string* err) {
+  if (Fails(CallKind::kCreateUniqueFile)) {
+    *err = reason;
+    return -1;
+  }
+  return inner_.CreateUniqueFile(path, created, err);
+}
+
+bool FaultHost::SyncFile(FileHandle file, std::string* err) {
+  if (Fails(CallKind::kSyncFile)) {
+    *err = reason;
+    return false;
+  }
+  return inner_.SyncFile(file, err);
+}
+
+bool FaultHost::MatchPermissions(FileHandle file, const std::string& model,
+                                 std::string* err) {
+  if (Fails(CallKind::kMatchPermissions)) {
+    *err = reason;
+    return false;
+  }
+  return inner_.MatchPermissions(file, model, err);
+}
+
+bool FaultHost::ReplaceFile(const std::string& from, const std::string& to,
+                            std::string* err) {
+  if (Fails(CallKind::kReplaceFile)) {
+    *err = reason;
+    return false;
+  }
+  return inner_.ReplaceFile(from, to, err);
+}
+
+bool FaultHost::ResolveForWriting(const std::string& path, std::string* target,
+                                  std::string* err) {
+  if (Fails(CallKind::kResolveForWriting)) {
+    *err = reason;
+    return false;
+  }
+  return inner_.ResolveForWriting(path, target, err);
+}
+
+LockStatus FaultHost::Lock(const std::string& path, bool wait,
+                           LockHandle* lock, std::string* err) {
+  if (Fails(CallKind::kLock)) {
+    *err = reason;
+    return LockStatus::kError;
+  }
+  return inner_.Lock(path, wait, lock, err);
+}
+
 std::optional<std::string> FaultHost::GetEnv(const std::string& name) {
   if (Fails(CallKind::kGetEnv)) return std::nullopt;
   return inner_.GetEnv(name);
@@ -120,6 +214,11 @@ std::uint64_t FaultHost::HeapBytesInUse() {
   return inner_.HeapBytesInUse();
 }
 
+void FaultHost::Unlock(LockHandle lock) {
+  Fails(CallKind::kUnlock);
+  inner_.Unlock(lock);
+}
+
 void FaultHost::WriteConsole(std::string_view text) {
   // A console write that "fails" writes nothing, as a closed stdout would.
   if (Fails(CallKind::kWriteConsole)) return;
@@ -132,9 +231,9 @@ bool FaultHost::ConsoleIsTerminal() {
 }
 
 int FaultHost::RunChild(const std::string& program,
-                        const std::vector<std::string>& args) {
+                        const std::vector<std::string>& args, ChildEnd* end) {
   if (Fails(CallKind::kRunChild)) return dos_error;
-  return inner_.RunChild(program, args);
+  return inner_.RunChild(program, args, end);
 }
 
 }  // namespace host

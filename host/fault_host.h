@@ -28,7 +28,17 @@ enum class CallKind {
   kWriteConsole,
   kConsoleIsTerminal,
   kRunChild,
+  kCreateUniqueFile,
+  kSyncFile,
+  kMatchPermissions,
+  kReplaceFile,
+  kResolveForWriting,
+  kLock,
+  kUnlock,
 };
+
+/// The kind's name as it stands in the enum, without the "k" ("Stat").
+const char* CallKindName(CallKind kind);
 
 /// A host that passes every call on to another one, counts the calls by
 /// kind, and makes a chosen call fail, for tests of error paths:
@@ -37,15 +47,19 @@ enum class CallKind {
 ///   FaultHost faults(fs);
 ///   faults.FailCall(CallKind::kWrite, 3);  // the third Write from now
 ///
-/// A failed call returns what the Host contract gives for a failure
-/// (kMissing, false, a negative handle, -1, nothing, or dos_error). A failed
+/// A failed call returns what the Host contract gives for a failure, with
+/// reason as the system's reason where the call carries one: Stat gives
+/// kError, ListDirectory and ReadFile kError, CanOpenReadWrite false with
+/// err set, the calls that create, sync, replace, resolve or lock fail with
+/// err set; OpenForWriting gives a negative handle, FreeBytes -1, GetEnv
+/// nothing, RemoveFile and RunChild dos_error (a start that fails). A failed
 /// Write writes nothing; a failed Close still closes the file underneath; a
-/// failed WriteConsole shows nothing. Now and HeapBytesInUse cannot fail:
-/// they are only counted.
+/// failed WriteConsole shows nothing. Now, HeapBytesInUse and Unlock cannot
+/// fail: they are only counted.
 class FaultHost : public Host {
  public:
   using CallKind = host::CallKind;
-  static constexpr std::size_t kCallKinds = 16;
+  static constexpr std::size_t kCallKinds = 23;
 
   explicit FaultHost(Host& inner) : inner_(inner) {}
 
@@ -62,20 +76,36 @@ class FaultHost : public Host {
   int Failures(CallKind kind) const;
   /// What a failed RemoveFile or RunChild returns (access denied at first).
   int dos_error = 5;
+  /// The reason a failed call gives, where it gives one.
+  std::string reason = "Input/output error";
   /// Paths given to Stat, in order, to check how often a file was looked at.
   std::vector<std::string> stat_paths;
 
   FileStatus Stat(const std::string& path) override;
-  bool ListDirectory(const std::string& path,
-                     std::vector<std::string>* names) override;
-  bool ReadFile(const std::string& path, std::string* contents,
-                std::size_t max_bytes = SIZE_MAX) override;
-  bool CanOpenReadWrite(const std::string& path) override;
+  ReadStatus ListDirectory(const std::string& path,
+                           std::vector<std::string>* names,
+                           std::string* err) override;
+  ReadStatus ReadFile(const std::string& path, std::string* contents,
+                      std::string* err,
+                      std::size_t max_bytes = SIZE_MAX) override;
+  bool CanOpenReadWrite(const std::string& path, std::string* err) override;
   FileHandle OpenForWriting(const std::string& path, OpenMode mode) override;
   bool Write(FileHandle file, std::string_view data) override;
   bool Close(FileHandle file) override;
   int RemoveFile(const std::string& path) override;
   std::int64_t FreeBytes(const std::string& path) override;
+  FileHandle CreateUniqueFile(const std::string& path, std::string* created,
+                              std::string* err) override;
+  bool SyncFile(FileHandle file, std::string* err) override;
+  bool MatchPermissions(FileHandle file, const std::string& model,
+                        std::string* err) override;
+  bool ReplaceFile(const std::string& from, const std::string& to,
+                   std::string* err) override;
+  bool ResolveForWriting(const std::string& path, std::string* target,
+                         std::string* err) override;
+  LockStatus Lock(const std::string& path, bool wait, LockHandle* lock,
+                  std::string* err) override;
+  void Unlock(LockHandle lock) override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   bool LocaleFormats(std::string* date_format,
                      std::string* time_format) override;
@@ -84,7 +114,7 @@ class FaultHost : public Host {
   void WriteConsole(std::string_view text) override;
   bool ConsoleIsTerminal() override;
   int RunChild(const std::string& program,
-               const std::vector<std::string>& args) override;
+               const std::vector<std::string>& args, ChildEnd* end) override;
 
  private:
   struct Plan {

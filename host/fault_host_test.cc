@@ -18,16 +18,27 @@ TEST_F(FaultHostTest, ForwardsAndCounts) {
   fs.SetEnv("X", "1");
   EXPECT_EQ(EntryType::kFile, faults.Stat("/d/F").type);
   std::vector<std::string> names;
-  EXPECT_TRUE(faults.ListDirectory("/d", &names));
+  std::string err;
+  EXPECT_EQ(ReadStatus::kOk, faults.ListDirectory("/d", &names, &err));
   EXPECT_EQ((std::vector<std::string>{"F"}), names);
   std::string contents;
-  EXPECT_TRUE(faults.ReadFile("/d/F", &contents, 2));
+  EXPECT_EQ(ReadStatus::kOk, faults.ReadFile("/d/F", &contents, &err, 2));
   EXPECT_EQ("ab", contents);
-  EXPECT_TRUE(faults.CanOpenReadWrite("/d/F"));
+  EXPECT_TRUE(faults.CanOpenReadWrite("/d/F", &err));
   FileHandle out = faults.OpenForWriting("/d/G", OpenMode::kTruncate);
   EXPECT_TRUE(faults.Write(out, "g"));
   EXPECT_TRUE(faults.Close(out));
   EXPECT_EQ("g", fs.Contents("/d/G"));
+  std::string temp, target;
+  out = faults.CreateUniqueFile("/d/.G.XXXXXX", &temp, &err);
+  EXPECT_TRUE(faults.MatchPermissions(out, "/d/G", &err));
+  EXPECT_TRUE(faults.SyncFile(out, &err));
+  fs.Close(out);
+  EXPECT_TRUE(faults.ResolveForWriting("/d/G", &target, &err));
+  EXPECT_TRUE(faults.ReplaceFile(temp, target, &err));
+  LockHandle lock;
+  EXPECT_EQ(LockStatus::kLocked, faults.Lock("/d", false, &lock, &err));
+  faults.Unlock(lock);
   EXPECT_EQ(0, faults.RemoveFile("/d/G"));
   EXPECT_EQ(std::int64_t{1} << 40, faults.FreeBytes("/d"));
   EXPECT_EQ("1", faults.GetEnv("X").value());
@@ -38,13 +49,14 @@ TEST_F(FaultHostTest, ForwardsAndCounts) {
   faults.WriteConsole("hi");
   EXPECT_EQ("hi", fs.console());
   EXPECT_FALSE(faults.ConsoleIsTerminal());
-  EXPECT_EQ(2, faults.RunChild("/bin/none", {}));
+  ChildEnd end;
+  EXPECT_EQ(2, faults.RunChild("/bin/none", {}, &end));
 
   for (int kind = 0; kind < static_cast<int>(FaultHost::kCallKinds); ++kind) {
-    SCOPED_TRACE(kind);
+    SCOPED_TRACE(CallKindName(static_cast<CallKind>(kind)));
     EXPECT_EQ(1, faults.Calls(static_cast<CallKind>(kind)));
   }
-  EXPECT_EQ(16, faults.TotalCalls());
+  EXPECT_EQ(static_cast<int>(FaultHost::kCallKinds), faults.TotalCalls());
   EXPECT_EQ((std::vector<std::string>{"/d/F"}), faults.stat_paths);
 }
 
@@ -81,14 +93,41 @@ TEST_F(FaultHostTest, EachKindFailsWithItsFailureValue) {
   for (int kind = 0; kind < static_cast<int>(FaultHost::kCallKinds); ++kind) {
     faults.FailCall(static_cast<CallKind>(kind), 1, true);
   }
+  faults.reason = "Injected";
   std::vector<std::string> names{"x"};
-  std::string contents = "x", date, time;
-  EXPECT_EQ(EntryType::kMissing, faults.Stat("/cwd/F").type);
-  EXPECT_FALSE(faults.ListDirectory("/cwd", &names));
+  std::string contents = "x", date, time, err;
+  FileStatus status = faults.Stat("/cwd/F");
+  EXPECT_EQ(EntryType::kError, status.type);
+  EXPECT_EQ("Injected", status.error);
+  EXPECT_EQ(ReadStatus::kError, faults.ListDirectory("/cwd", &names, &err));
   EXPECT_TRUE(names.empty());
-  EXPECT_FALSE(faults.ReadFile("/cwd/F", &contents));
+  EXPECT_EQ(ReadStatus::kError, faults.ReadFile("/cwd/F", &contents, &err));
   EXPECT_EQ("", contents);
-  EXPECT_FALSE(faults.CanOpenReadWrite("/cwd/F"));
+  err.clear();
+  EXPECT_FALSE(faults.CanOpenReadWrite("/cwd/F", &err));
+  EXPECT_EQ("Injected", err);
+  std::string temp, target;
+  EXPECT_LT(faults.CreateUniqueFile("/cwd/.F.XXXXXX", &temp, &err), 0);
+  EXPECT_EQ((std::vector<std::string>{"F"}), fs.Names("/cwd"));
+  FileHandle out = fs.CreateUniqueFile("/cwd/.F.XXXXXX", &temp, &err);
+  err.clear();
+  EXPECT_FALSE(faults.MatchPermissions(out, "/cwd/F", &err));
+  EXPECT_EQ("Injected", err);
+  err.clear();
+  EXPECT_FALSE(faults.SyncFile(out, &err));
+  EXPECT_EQ("Injected", err);
+  fs.Close(out);
+  err.clear();
+  EXPECT_FALSE(faults.ReplaceFile(temp, "/cwd/F", &err));
+  EXPECT_EQ("Injected", err);
+  err.clear();
+  EXPECT_FALSE(faults.ResolveForWriting("/cwd/F", &target, &err));
+  EXPECT_EQ("Injected", err);
+  LockHandle lock;
+  err.clear();
+  EXPECT_EQ(LockStatus::kError, faults.Lock("/cwd", false, &lock, &err));
+  EXPECT_EQ("Injected", err);
+  EXPECT_EQ(0u, fs.LockCount());
   EXPECT_LT(faults.OpenForWriting("/cwd/G", OpenMode::kTruncate), 0);
   EXPECT_FALSE(fs.Exists("/cwd/G"));
   EXPECT_EQ(5, faults.RemoveFile("/cwd/F"));
@@ -100,7 +139,8 @@ TEST_F(FaultHostTest, EachKindFailsWithItsFailureValue) {
   EXPECT_EQ("", fs.console());
   fs.SetTerminal(true);
   EXPECT_FALSE(faults.ConsoleIsTerminal());
-  EXPECT_EQ(5, faults.RunChild("/bin/ARC", {}));
+  ChildEnd end;
+  EXPECT_EQ(5, faults.RunChild("/bin/ARC", {}, &end));
   EXPECT_TRUE(fs.child_calls.empty());
   EXPECT_EQ("x", fs.Contents("/cwd/F"));
 }

@@ -1,5 +1,6 @@
 #include "host/memory_host.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -12,6 +13,10 @@ struct MemoryHost::Node {
   std::string contents;
   LocalDateTime modified;
   bool writable = true;
+  unsigned mode = 0644;  // permission bits
+  bool foreign = false;  // a link that belongs to another user
+  std::string stat_error;  // Stat of it and below it fails with this
+  std::string read_error;  // listing or reading it fails with this
   bool in_tree = true;  // false once removed while still open
   std::map<std::string, std::shared_ptr<Node>> children;
 };
@@ -20,6 +25,15 @@ namespace {
 
 // Chains of symbolic links longer than this fail, as ELOOP does.
 constexpr int kMaxLinkDepth = 40;
+
+// The system's reasons, as strerror words them.
+constexpr char kNoEntry[] = "No such file or directory";
+constexpr char kIsDirectory[] = "Is a directory";
+constexpr char kExists[] = "File exists";
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
 
 std::vector<std::string> Components(const std::string& abs_path) {
   std::vector<std::string> parts;
@@ -76,7 +90,8 @@ bool MemoryHost::DotsValid(const std::string& path) const {
   for (const std::string& part : Components(full)) {
     if (part == "." || part == "..") {
       // As on a real host, "file/.." is no path at all.
-      Node* node = Find(Absolute(so_far.empty() ? "/" : so_far), true, 0);
+      Node* node =
+          Find(Absolute(so_far.empty() ? "/" : so_far), true, 0, nullptr);
       if (!node || node->type != EntryType::kDirectory) return false;
     }
     so_far += "/" + part;
@@ -84,26 +99,38 @@ bool MemoryHost::DotsValid(const std::string& path) const {
   return true;
 }
 
-MemoryHost::Node* MemoryHost::Find(const std::string& path,
-                                   bool follow_last) const {
+MemoryHost::Node* MemoryHost::Find(const std::string& path, bool follow_last,
+                                   std::string* error) const {
   if (!DotsValid(path)) return nullptr;
-  return Find(Absolute(path), follow_last, 0);
+  return Find(Absolute(path), follow_last, 0, error);
 }
 
+// With error, a node with a stat error stops the walk (error set, nullptr),
+// as a directory that may not be searched does; without, the test's own
+// inspection sees through it.
 MemoryHost::Node* MemoryHost::Find(const std::string& abs_path,
-                                   bool follow_last, int depth) const {
+                                   bool follow_last, int depth,
+                                   std::string* error) const {
   if (depth > kMaxLinkDepth) return nullptr;
   std::vector<std::string> parts = Components(abs_path);
   Node* node = root_.get();
   for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (error && !node->stat_error.empty()) {
+      *error = node->stat_error;
+      return nullptr;
+    }
     if (node->type != EntryType::kDirectory) return nullptr;
     auto it = node->children.find(parts[i]);
     if (it == node->children.end()) return nullptr;
     node = it->second.get();
     if (node->is_link && (i + 1 < parts.size() || follow_last)) {
-      node = Find(node->link_target, true, depth + 1);
+      node = Find(node->link_target, true, depth + 1, error);
       if (!node) return nullptr;
     }
+  }
+  if (error && !node->stat_error.empty()) {
+    *error = node->stat_error;
+    return nullptr;
   }
   return node;
 }
@@ -125,7 +152,7 @@ MemoryHost::Node* MemoryHost::MakeDirectories(const std::string& abs_path) {
       it = node->children.emplace(part, std::move(dir)).first;
     }
     node = it->second.get();
-    if (node->is_link) node = Find(node->link_target, true, 0);
+    if (node->is_link) node = Find(node->link_target, true, 0, nullptr);
     if (!node || node->type != EntryType::kDirectory) {
       throw std::invalid_argument("MemoryHost: not a directory: " + so_far);
     }
@@ -160,6 +187,7 @@ void MemoryHost::AddFile(const std::string& path, std::string contents,
   node->contents = std::move(contents);
   node->modified = modified;
   node->writable = writable;
+  node->mode = writable ? 0644 : 0444;
   Place(path, std::move(node));
 }
 
@@ -175,15 +203,38 @@ void MemoryHost::AddOther(const std::string& path) {
   Place(path, std::move(node));
 }
 
-void MemoryHost::AddSymlink(const std::string& path,
-                            const std::string& target) {
+void MemoryHost::AddSymlink(const std::string& path, const std::string& target,
+                            bool foreign) {
   std::string abs = Absolute(path);
   auto node = std::make_shared<Node>();
   node->is_link = true;
+  node->foreign = foreign;
   node->link_target = target.empty() || target[0] == '/'
                           ? Absolute(target)
                           : Absolute(Parent(abs) + "/" + target);
   Place(path, std::move(node));
+}
+
+void MemoryHost::SetStatError(const std::string& path, std::string reason) {
+  Node* node = Find(path, true);
+  if (!node) throw std::invalid_argument("MemoryHost: nothing at " + path);
+  node->stat_error = std::move(reason);
+}
+
+void MemoryHost::SetReadError(const std::string& path, std::string reason) {
+  Node* node = Find(path, true);
+  if (!node) throw std::invalid_argument("MemoryHost: nothing at " + path);
+  node->read_error = std::move(reason);
+}
+
+void MemoryHost::HoldLockElsewhere(const std::string& path) {
+  Node* node = Find(path, true);
+  if (!node) throw std::invalid_argument("MemoryHost: nothing at " + path);
+  ++locks_elsewhere_[node];
+}
+
+void MemoryHost::ReleaseLockElsewhere(const std::string& path) {
+  locks_elsewhere_.erase(Find(path, true));
 }
 
 void MemoryHost::SetCurrentDirectory(const std::string& path) {
@@ -209,7 +260,16 @@ FileStatus MemoryHost::Peek(const std::string& path) const {
   status.modified = node->modified;
   status.owner_writable = node->type != EntryType::kFile || node->writable;
   if (node->type == EntryType::kFile) status.size = node->contents.size();
+  // The node's address stands for the inode: every name of it, links
+  // included, gives the same one.
+  status.device = 1;
+  status.inode = reinterpret_cast<std::uintptr_t>(node);
   return status;
+}
+
+unsigned MemoryHost::Mode(const std::string& path) const {
+  Node* node = Find(path, true);
+  return node && node->type == EntryType::kFile ? node->mode : 0;
 }
 
 bool MemoryHost::IsSymlink(const std::string& path) const {
@@ -237,36 +297,73 @@ void MemoryHost::SetLocaleFormats(std::string date_format,
 }
 
 FileStatus MemoryHost::Stat(const std::string& path) {
+  std::string error;
+  Find(path, false, &error);
+  if (error.empty()) Find(path, true, &error);
+  if (!error.empty()) {
+    FileStatus status;
+    status.type = EntryType::kError;
+    status.error = error;
+    return status;
+  }
   FileStatus status = Peek(path);
   status.is_link = IsSymlink(path);
   return status;
 }
 
-bool MemoryHost::ListDirectory(const std::string& path,
-                               std::vector<std::string>* names) {
+ReadStatus MemoryHost::ListDirectory(const std::string& path,
+                                     std::vector<std::string>* names,
+                                     std::string* err) {
   directories_listed.push_back(Absolute(path));
   names->clear();
-  Node* node = Find(path, true);
-  if (!node || node->type != EntryType::kDirectory) return false;
+  std::string error;
+  Node* node = Find(path, true, &error);
+  if (!error.empty()) {
+    *err = error;
+    return ReadStatus::kError;
+  }
+  if (!node || node->type != EntryType::kDirectory) return ReadStatus::kNotFound;
+  if (!node->read_error.empty()) {
+    *err = node->read_error;
+    return ReadStatus::kError;
+  }
   for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
     names->push_back(it->first);
   }
-  return true;
+  return ReadStatus::kOk;
 }
 
-bool MemoryHost::ReadFile(const std::string& path, std::string* contents,
-                          std::size_t max_bytes) {
+ReadStatus MemoryHost::ReadFile(const std::string& path, std::string* contents,
+                                std::string* err, std::size_t max_bytes) {
   files_read.push_back(Absolute(path));
   contents->clear();
-  Node* node = Find(path, true);
-  if (!node || node->type != EntryType::kFile) return false;
+  std::string error;
+  Node* node = Find(path, true, &error);
+  if (error.empty() && node && node->type == EntryType::kDirectory) {
+    error = kIsDirectory;
+  } else if (error.empty() && node && node->type == EntryType::kOther) {
+    error = "Not a regular file";
+  } else if (error.empty() && node) {
+    error = node->read_error;
+  }
+  if (!error.empty()) {
+    *err = error;
+    return ReadStatus::kError;
+  }
+  if (!node) return ReadStatus::kNotFound;
   contents->assign(node->contents, 0, max_bytes);
-  return true;
+  return ReadStatus::kOk;
 }
 
-bool MemoryHost::CanOpenReadWrite(const std::string& path) {
-  Node* node = Find(path, true);
-  return node && node->type == EntryType::kFile && node->writable;
+bool MemoryHost::CanOpenReadWrite(const std::string& path, std::string* err) {
+  std::string error;
+  Node* node = Find(path, true, &error);
+  if (!error.empty()) {
+    *err = error;
+    return false;
+  }
+  return node && node->type == EntryType::kFile && node->writable &&
+         node->read_error.empty();
 }
 
 FileHandle MemoryHost::OpenForWriting(const std::string& path, OpenMode mode) {
@@ -278,18 +375,15 @@ FileHandle MemoryHost::OpenForWriting(const std::string& path, OpenMode mode) {
 FileHandle MemoryHost::Open(const std::string& abs_path, OpenMode mode,
                             int depth) {
   if (depth > kMaxLinkDepth) return -1;
-  Node* parent = Find(Parent(abs_path), true, 0);
+  std::string error;
+  Node* parent = Find(Parent(abs_path), true, 0, &error);
   if (!parent || parent->type != EntryType::kDirectory) return -1;
   auto it = parent->children.find(BaseName(abs_path));
   std::shared_ptr<Node> node;
   if (it != parent->children.end()) {
     node = it->second;
     if (mode == OpenMode::kCreateNew) return -1;
-    if (node->is_link) {
-      // O_NOFOLLOW: a link planted at a private work file's name is refused.
-      if (mode == OpenMode::kPrivate) return -1;
-      return Open(node->link_target, mode, depth + 1);
-    }
+    if (node->is_link) return Open(node->link_target, mode, depth + 1);
     if (node->type == EntryType::kDirectory) return -1;
     if (node->type == EntryType::kFile) {
       if (!node->writable) return -1;
@@ -305,6 +399,10 @@ FileHandle MemoryHost::Open(const std::string& abs_path, OpenMode mode,
     parent->children.emplace(BaseName(abs_path), node);
   }
   files_written.push_back(abs_path);
+  return AddHandle(std::move(node));
+}
+
+FileHandle MemoryHost::AddHandle(std::shared_ptr<Node> node) {
   FileHandle handle = next_handle_++;
   open_files_[handle].node = std::move(node);
   return handle;
@@ -337,7 +435,9 @@ bool MemoryHost::Close(FileHandle file) {
 int MemoryHost::RemoveFile(const std::string& path) {
   std::string abs = Absolute(path);
   if (abs.empty() || abs == "/" || !DotsValid(path)) return 2;
-  Node* parent = Find(Parent(abs), true, 0);
+  std::string error;
+  Node* parent = Find(Parent(abs), true, 0, &error);
+  if (!error.empty()) return 5;
   if (!parent || parent->type != EntryType::kDirectory) return 2;
   auto it = parent->children.find(BaseName(abs));
   if (it == parent->children.end()) return 2;
@@ -376,8 +476,186 @@ bool MemoryHost::LocaleFormats(std::string* date_format,
   return true;
 }
 
+FileHandle MemoryHost::CreateUniqueFile(const std::string& path,
+                                        std::string* created,
+                                        std::string* err) {
+  std::string abs = Absolute(path);
+  if (abs.empty() || abs == "/" || !DotsValid(path)) {
+    *err = kNoEntry;
+    return -1;
+  }
+  std::string error;
+  Node* parent = Find(Parent(abs), true, 0, &error);
+  if (!error.empty()) {
+    *err = error;
+    return -1;
+  }
+  if (!parent || parent->type != EntryType::kDirectory) {
+    *err = kNoEntry;
+    return -1;
+  }
+  std::string name = BaseName(abs);
+  const std::string kUnique = "XXXXXX";
+  if (name.size() >= kUnique.size() &&
+      name.compare(name.size() - kUnique.size(), kUnique.size(), kUnique) == 0) {
+    const std::string stem = name.substr(0, name.size() - kUnique.size());
+    do {
+      char digits[16];
+      std::snprintf(digits, sizeof(digits), "%06d", ++unique_counter_);
+      name = stem + digits;
+    } while (parent->children.count(name) != 0);
+  } else if (parent->children.count(name) != 0) {
+    *err = kExists;  // also a link, dangling or not: O_EXCL
+    return -1;
+  }
+  auto node = std::make_shared<Node>();
+  node->modified = now_;
+  node->mode = 0600;
+  parent->children.emplace(name, node);
+  *created = Join(Parent(abs), name);
+  files_written.push_back(*created);
+  return AddHandle(std::move(node));
+}
+
+bool MemoryHost::SyncFile(FileHandle file, std::string* err) {
+  auto it = open_files_.find(file);
+  if (it == open_files_.end()) {
+    *err = "Bad file descriptor";
+    return false;
+  }
+  if (it->second.failed) {
+    *err = "No space left on device";
+    return false;
+  }
+  return true;
+}
+
+bool MemoryHost::MatchPermissions(FileHandle file, const std::string& model,
+                                  std::string* err) {
+  auto it = open_files_.find(file);
+  if (it == open_files_.end()) {
+    *err = "Bad file descriptor";
+    return false;
+  }
+  std::string error;
+  Node* source = Find(model, true, &error);
+  if (!error.empty()) {
+    *err = error;
+    return false;
+  }
+  Node* node = it->second.node.get();
+  if (source && source->type == EntryType::kFile) {
+    node->mode = source->mode;
+    node->writable = source->writable;
+  } else {
+    node->mode = 0644;  // 0666 less the umask 022
+    node->writable = true;
+  }
+  return true;
+}
+
+bool MemoryHost::ReplaceFile(const std::string& from, const std::string& to,
+                             std::string* err) {
+  std::string abs_from = Absolute(from);
+  std::string abs_to = Absolute(to);
+  if (abs_from.empty() || abs_to.empty() || !DotsValid(from) || !DotsValid(to)) {
+    *err = kNoEntry;
+    return false;
+  }
+  std::string error;
+  Node* from_dir = Find(Parent(abs_from), true, 0, &error);
+  Node* to_dir = Find(Parent(abs_to), true, 0, &error);
+  if (!error.empty()) {
+    *err = error;
+    return false;
+  }
+  if (!from_dir || !to_dir || from_dir->type != EntryType::kDirectory ||
+      to_dir->type != EntryType::kDirectory) {
+    *err = kNoEntry;
+    return false;
+  }
+  auto source = from_dir->children.find(BaseName(abs_from));
+  if (source == from_dir->children.end()) {
+    *err = kNoEntry;
+    return false;
+  }
+  if (abs_from == abs_to) return true;
+  auto existing = to_dir->children.find(BaseName(abs_to));
+  if (existing != to_dir->children.end() &&
+      existing->second->type == EntryType::kDirectory &&
+      !existing->second->is_link) {
+    *err = kIsDirectory;
+    return false;
+  }
+  std::shared_ptr<Node> node = source->second;
+  from_dir->children.erase(source);
+  auto& slot = to_dir->children[BaseName(abs_to)];
+  if (slot) Detach(slot.get());
+  slot = std::move(node);
+  files_replaced.push_back(abs_to);
+  return true;
+}
+
+bool MemoryHost::ResolveForWriting(const std::string& path, std::string* target,
+                                   std::string* err) {
+  std::string current = Absolute(path);
+  if (current.empty() || !DotsValid(path)) {
+    *target = current;
+    return true;
+  }
+  for (int depth = 0; depth <= kMaxLinkDepth; ++depth) {
+    std::string error;
+    Node* node = Find(current, false, 0, &error);
+    if (!error.empty()) {
+      *err = error;
+      return false;
+    }
+    if (!node || !node->is_link) {
+      *target = current;
+      return true;
+    }
+    if (node->foreign) {
+      *err = "Symbolic link owned by another user";
+      return false;
+    }
+    current = node->link_target;
+  }
+  *err = "Too many levels of symbolic links";
+  return false;
+}
+
+LockStatus MemoryHost::Lock(const std::string& path, bool wait,
+                            LockHandle* lock, std::string* err) {
+  std::string error;
+  const Node* node = Find(path, true, &error);
+  if (!error.empty() || !node) {
+    *err = error.empty() ? kNoEntry : error;
+    return LockStatus::kError;
+  }
+  auto held = [this, node] {
+    if (locks_elsewhere_.count(node) != 0) return true;
+    for (const auto& entry : locks_) {
+      if (entry.second == node) return true;  // flock: another open file
+    }
+    return false;
+  };
+  if (held()) {
+    if (!wait) return LockStatus::kBusy;
+    if (on_lock_wait) on_lock_wait(Absolute(path), *this);
+    if (held()) {
+      *err = "Resource deadlock avoided";
+      return LockStatus::kError;
+    }
+  }
+  *lock = next_lock_++;
+  locks_[*lock] = node;
+  return LockStatus::kLocked;
+}
+
+void MemoryHost::Unlock(LockHandle lock) { locks_.erase(lock); }
+
 int MemoryHost::RunChild(const std::string& program,
-                         const std::vector<std::string>& args) {
+                         const std::vector<std::string>& args, ChildEnd* end) {
   ChildCall call{program, args};
   child_calls.push_back(call);
   int result;
@@ -387,7 +665,10 @@ int MemoryHost::RunChild(const std::string& program,
     Node* node = Find(program, true);
     result = !node ? 2 : node->type == EntryType::kFile ? 0 : 5;
   }
-  if (result == 0 && on_child) on_child(call, *this);
+  if (result == 0) {
+    *end = child_end_;
+    if (on_child) on_child(call, *this);
+  }
   return result;
 }
 

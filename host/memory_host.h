@@ -21,6 +21,13 @@ namespace host {
 /// write bit cannot be opened for writing, nor deleted. Now() stays at what SetNow gave
 /// (1995-06-15 12:00:00 at first). Every path in the logs is absolute and
 /// normalised ("/cwd/FILES.BBS").
+///
+/// Faults that a real disk shows can be set up by path: SetStatError (a
+/// directory that may not be searched), SetReadError (one that may not be
+/// listed, a file that may not be read), links of another user
+/// (AddSymlink with foreign), locks held by another process
+/// (HoldLockElsewhere). Unique file names are numbered ("XXXXXX" becomes
+/// "000001", "000002", ...), so runs are repeatable. The umask is 022.
 class MemoryHost : public Host {
  public:
   MemoryHost();
@@ -36,8 +43,17 @@ class MemoryHost : public Host {
   /// Creates a device-like entry (a DOS system entry), with its parents.
   void AddOther(const std::string& path);
   /// Creates a symbolic link to target (relative to the link's directory
-  /// unless absolute); target need not exist.
-  void AddSymlink(const std::string& path, const std::string& target);
+  /// unless absolute); target need not exist. With foreign, the link belongs
+  /// to another user (and the directory not to that user):
+  /// ResolveForWriting refuses it.
+  void AddSymlink(const std::string& path, const std::string& target,
+                  bool foreign = false);
+  /// Stat of path, and of every path below it, gives kError with reason;
+  /// nothing there can be listed, read or written.
+  void SetStatError(const std::string& path, std::string reason);
+  /// ListDirectory or ReadFile of path gives kError with reason; Stat of it
+  /// still works (a directory of mode 0333, a file of mode 0200).
+  void SetReadError(const std::string& path, std::string reason);
   /// Makes path (created when missing) the current directory.
   void SetCurrentDirectory(const std::string& path);
   /// The current directory, absolute.
@@ -53,6 +69,9 @@ class MemoryHost : public Host {
   bool IsSymlink(const std::string& path) const;
   /// Sorted names in the directory at path (empty when there is none).
   std::vector<std::string> Names(const std::string& path) const;
+  /// Permission bits of the file at path (0644 for one added, 0600 for one
+  /// CreateUniqueFile made, until MatchPermissions); 0 when it is missing.
+  unsigned Mode(const std::string& path) const;
 
   void SetEnv(const std::string& name, const std::string& value);
   void UnsetEnv(const std::string& name);
@@ -73,6 +92,16 @@ class MemoryHost : public Host {
   std::uint64_t UsedBytes() const { return used_bytes_; }
   /// Number of files opened for writing and not closed yet.
   std::size_t OpenFileCount() const { return open_files_.size(); }
+  /// Number of locks this host holds for the run (Lock without Unlock).
+  std::size_t LockCount() const { return locks_.size(); }
+  /// Lets another process hold the lock on path (present), so that Lock
+  /// answers kBusy or waits.
+  void HoldLockElsewhere(const std::string& path);
+  void ReleaseLockElsewhere(const std::string& path);
+  /// Called when Lock waits for a lock another process holds, with the
+  /// path, so that a test can let go of it as that process would. A lock
+  /// still held afterwards makes Lock fail (the wait would never end).
+  std::function<void(const std::string&, MemoryHost&)> on_lock_wait;
 
   /// One start of a child program.
   struct ChildCall {
@@ -84,32 +113,51 @@ class MemoryHost : public Host {
   /// Makes every later RunChild return dos_code. Without it: 2 when the
   /// program file is not in the file system, else 0.
   void SetChildResult(int dos_code) { child_result_ = dos_code; }
+  /// How every later child that starts ends (exit code 0 at first).
+  void SetChildEnd(ChildEnd end) { child_end_ = end; }
   /// Called for a child that starts (result 0), before RunChild returns, so
   /// that a test can act as the program (an archiver writing its archive).
   std::function<void(const ChildCall&, MemoryHost&)> on_child;
 
   /// Logs to verify the access pattern: files read with ReadFile,
-  /// directories listed, files opened for writing, files removed.
+  /// directories listed, files opened for writing (CreateUniqueFile
+  /// included), files removed, and files that ReplaceFile replaced (the
+  /// path renamed to).
   std::vector<std::string> files_read;
   std::vector<std::string> directories_listed;
   std::vector<std::string> files_written;
   std::vector<std::string> files_removed;
+  std::vector<std::string> files_replaced;
 
   // --- Host ---
 
   FileStatus Stat(const std::string& path) override;
   /// Lists in reverse byte order, so that no caller comes to rely on an
   /// order that a real directory does not give.
-  bool ListDirectory(const std::string& path,
-                     std::vector<std::string>* names) override;
-  bool ReadFile(const std::string& path, std::string* contents,
-                std::size_t max_bytes = SIZE_MAX) override;
-  bool CanOpenReadWrite(const std::string& path) override;
+  ReadStatus ListDirectory(const std::string& path,
+                           std::vector<std::string>* names,
+                           std::string* err) override;
+  ReadStatus ReadFile(const std::string& path, std::string* contents,
+                      std::string* err,
+                      std::size_t max_bytes = SIZE_MAX) override;
+  bool CanOpenReadWrite(const std::string& path, std::string* err) override;
   FileHandle OpenForWriting(const std::string& path, OpenMode mode) override;
   bool Write(FileHandle file, std::string_view data) override;
   bool Close(FileHandle file) override;
   int RemoveFile(const std::string& path) override;
   std::int64_t FreeBytes(const std::string& path) override;
+  FileHandle CreateUniqueFile(const std::string& path, std::string* created,
+                              std::string* err) override;
+  bool SyncFile(FileHandle file, std::string* err) override;
+  bool MatchPermissions(FileHandle file, const std::string& model,
+                        std::string* err) override;
+  bool ReplaceFile(const std::string& from, const std::string& to,
+                   std::string* err) override;
+  bool ResolveForWriting(const std::string& path, std::string* target,
+                         std::string* err) override;
+  LockStatus Lock(const std::string& path, bool wait, LockHandle* lock,
+                  std::string* err) override;
+  void Unlock(LockHandle lock) override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   bool LocaleFormats(std::string* date_format,
                      std::string* time_format) override;
@@ -118,7 +166,7 @@ class MemoryHost : public Host {
   void WriteConsole(std::string_view text) override { console_ += text; }
   bool ConsoleIsTerminal() override { return terminal_; }
   int RunChild(const std::string& program,
-               const std::vector<std::string>& args) override;
+               const std::vector<std::string>& args, ChildEnd* end) override;
 
   struct Node;
 
@@ -130,12 +178,15 @@ class MemoryHost : public Host {
 
   std::string Absolute(const std::string& path) const;
   bool DotsValid(const std::string& path) const;
-  Node* Find(const std::string& path, bool follow_last) const;
-  Node* Find(const std::string& abs_path, bool follow_last, int depth) const;
+  Node* Find(const std::string& path, bool follow_last,
+             std::string* error = nullptr) const;
+  Node* Find(const std::string& abs_path, bool follow_last, int depth,
+             std::string* error) const;
   Node* MakeDirectories(const std::string& abs_path);
   void Place(const std::string& path, std::shared_ptr<Node> node);
   void Detach(Node* node);
   FileHandle Open(const std::string& abs_path, OpenMode mode, int depth);
+  FileHandle AddHandle(std::shared_ptr<Node> node);
 
   std::shared_ptr<Node> root_;
   std::string cwd_ = "/cwd";
@@ -149,8 +200,13 @@ class MemoryHost : public Host {
   std::int64_t capacity_ = -1;
   std::uint64_t used_bytes_ = 0;
   std::optional<int> child_result_;
+  ChildEnd child_end_;
   std::map<FileHandle, OpenFile> open_files_;
   FileHandle next_handle_ = 1;
+  std::map<LockHandle, const Node*> locks_;
+  std::map<const Node*, int> locks_elsewhere_;
+  LockHandle next_lock_ = 1;
+  int unique_counter_ = 0;
 };
 
 }  // namespace host

@@ -58,24 +58,28 @@ TEST(MemoryHostTest, ListDirectoryAndLogs) {
   fs.AddFile("/d/a", "");
   fs.AddDirectory("/d/sub");
   std::vector<std::string> names{"stale"};
-  EXPECT_TRUE(fs.ListDirectory("/d", &names));
+  std::string err;
+  EXPECT_EQ(ReadStatus::kOk, fs.ListDirectory("/d", &names, &err));
   EXPECT_EQ((std::vector<std::string>{"sub", "b", "a"}), names);
-  EXPECT_FALSE(fs.ListDirectory("/d/a", &names));
-  EXPECT_FALSE(fs.ListDirectory("/none", &names));
+  EXPECT_EQ(ReadStatus::kNotFound, fs.ListDirectory("/d/a", &names, &err));
+  EXPECT_EQ(ReadStatus::kNotFound, fs.ListDirectory("/none", &names, &err));
   EXPECT_TRUE(names.empty());
+  EXPECT_EQ("", err);
   EXPECT_EQ((std::vector<std::string>{"/d", "/d/a", "/none"}),
             fs.directories_listed);
   EXPECT_EQ((std::vector<std::string>{"a", "b", "sub"}), fs.Names("/d"));
 
   std::string contents;
   fs.AddFile("/cwd/F", "0123456789");
-  EXPECT_TRUE(fs.ReadFile("F", &contents));
+  EXPECT_EQ(ReadStatus::kOk, fs.ReadFile("F", &contents, &err));
   EXPECT_EQ("0123456789", contents);
-  EXPECT_TRUE(fs.ReadFile("/cwd/F", &contents, 4));
+  EXPECT_EQ(ReadStatus::kOk, fs.ReadFile("/cwd/F", &contents, &err, 4));
   EXPECT_EQ("0123", contents);
-  EXPECT_FALSE(fs.ReadFile("/d", &contents));
-  EXPECT_FALSE(fs.ReadFile("/none", &contents));
-  EXPECT_EQ((std::vector<std::string>{"/cwd/F", "/cwd/F", "/d", "/none"}),
+  EXPECT_EQ(ReadStatus::kNotFound, fs.ReadFile("/none", &contents, &err));
+  EXPECT_EQ("", err);
+  EXPECT_EQ(ReadStatus::kError, fs.ReadFile("/d", &contents, &err));
+  EXPECT_EQ("Is a directory", err);
+  EXPECT_EQ((std::vector<std::string>{"/cwd/F", "/cwd/F", "/none", "/d"}),
             fs.files_read);
 }
 
@@ -100,7 +104,7 @@ TEST(MemoryHostTest, WritingModes) {
   EXPECT_FALSE(fs.Close(out));  // closed already
   EXPECT_FALSE(fs.Write(out, "x"));
 
-  out = fs.OpenForWriting("/w/NEW", OpenMode::kPrivate);
+  out = fs.OpenForWriting("/w/NEW", OpenMode::kAppend);
   ASSERT_GE(out, 0);
   EXPECT_EQ(1u, fs.OpenFileCount());
   EXPECT_TRUE(fs.Close(out));
@@ -121,8 +125,8 @@ TEST(MemoryHostTest, OpenFailures) {
   MemoryHost fs;
   fs.AddFile("/r/RO", "keep", {}, false);
   fs.AddDirectory("/r/DIR");
-  for (OpenMode mode : {OpenMode::kTruncate, OpenMode::kAppend,
-                        OpenMode::kPrivate, OpenMode::kCreateNew}) {
+  for (OpenMode mode :
+       {OpenMode::kTruncate, OpenMode::kAppend, OpenMode::kCreateNew}) {
     EXPECT_LT(fs.OpenForWriting("/r/RO", mode), 0);
     EXPECT_LT(fs.OpenForWriting("/r/DIR", mode), 0);
     EXPECT_LT(fs.OpenForWriting("/nodir/X", mode), 0);
@@ -130,11 +134,13 @@ TEST(MemoryHostTest, OpenFailures) {
     EXPECT_LT(fs.OpenForWriting("", mode), 0);
   }
   EXPECT_EQ("keep", fs.Contents("/r/RO"));
-  EXPECT_FALSE(fs.CanOpenReadWrite("/r/RO"));
-  EXPECT_FALSE(fs.CanOpenReadWrite("/r/DIR"));
-  EXPECT_FALSE(fs.CanOpenReadWrite("/r/none"));
+  std::string err;
+  EXPECT_FALSE(fs.CanOpenReadWrite("/r/RO", &err));
+  EXPECT_FALSE(fs.CanOpenReadWrite("/r/DIR", &err));
+  EXPECT_FALSE(fs.CanOpenReadWrite("/r/none", &err));
   fs.AddFile("/r/RW", "");
-  EXPECT_TRUE(fs.CanOpenReadWrite("/r/RW"));
+  EXPECT_TRUE(fs.CanOpenReadWrite("/r/RW", &err));
+  EXPECT_EQ("", err);
 }
 
 TEST(MemoryHostTest, Symlinks) {
@@ -151,9 +157,11 @@ TEST(MemoryHostTest, Symlinks) {
   EXPECT_TRUE(fs.IsSymlink("/t/link"));
   EXPECT_FALSE(fs.IsSymlink("/t/real"));
 
-  // kPrivate and kCreateNew refuse a link, even a dangling one.
-  EXPECT_LT(fs.OpenForWriting("/t/link", OpenMode::kPrivate), 0);
-  EXPECT_LT(fs.OpenForWriting("/t/dangling", OpenMode::kPrivate), 0);
+  // kCreateNew and CreateUniqueFile refuse a link, even a dangling one.
+  std::string created, err;
+  EXPECT_LT(fs.CreateUniqueFile("/t/link", &created, &err), 0);
+  EXPECT_LT(fs.CreateUniqueFile("/t/dangling", &created, &err), 0);
+  EXPECT_EQ("File exists", err);
   EXPECT_LT(fs.OpenForWriting("/t/dangling", OpenMode::kCreateNew), 0);
   EXPECT_FALSE(fs.Exists("/t/gone"));
   EXPECT_EQ("data", fs.Contents("/t/real"));
@@ -261,21 +269,188 @@ TEST(MemoryHostTest, Environment) {
 TEST(MemoryHostTest, ChildPrograms) {
   MemoryHost fs;
   fs.AddFile("/bin/PKZIP", "");
-  EXPECT_EQ(2, fs.RunChild("/bin/none", {"a"}));
-  EXPECT_EQ(5, fs.RunChild("/bin", {}));
+  ChildEnd end;
+  EXPECT_EQ(2, fs.RunChild("/bin/none", {"a"}, &end));
+  EXPECT_EQ(5, fs.RunChild("/bin", {}, &end));
 
   fs.on_child = [](const MemoryHost::ChildCall& call, MemoryHost& host) {
     host.AddFile(call.args.at(1), "PK");
   };
-  EXPECT_EQ(0, fs.RunChild("/bin/PKZIP", {"-a", "/cwd/LIST.ZIP", "LIST"}));
+  EXPECT_EQ(0, fs.RunChild("/bin/PKZIP", {"-a", "/cwd/LIST.ZIP", "LIST"}, &end));
   EXPECT_EQ("PK", fs.Contents("/cwd/LIST.ZIP"));
+  EXPECT_EQ(0, end.exit_code);
+
+  fs.on_child = nullptr;
+  fs.SetChildEnd({12, 0});
+  EXPECT_EQ(0, fs.RunChild("/bin/PKZIP", {}, &end));
+  EXPECT_EQ(12, end.exit_code);
+  EXPECT_EQ(0, end.signal);
 
   fs.SetChildResult(8);
-  EXPECT_EQ(8, fs.RunChild("/bin/PKZIP", {}));
-  ASSERT_EQ(4u, fs.child_calls.size());
+  EXPECT_EQ(8, fs.RunChild("/bin/PKZIP", {}, &end));
+  ASSERT_EQ(5u, fs.child_calls.size());
   EXPECT_EQ("/bin/none", fs.child_calls[0].program);
   EXPECT_EQ((std::vector<std::string>{"-a", "/cwd/LIST.ZIP", "LIST"}),
             fs.child_calls[2].args);
+}
+
+// Faults a real disk shows: a directory that may not be searched hides all
+// below it; one that may not be read can still be examined.
+TEST(MemoryHostTest, InjectedErrorsAreNeverTakenForMissing) {
+  MemoryHost fs;
+  fs.AddFile("/locked/inner/F", "f");
+  fs.AddFile("/unreadable/G", "g");
+  fs.AddFile("/secret", "s");
+  fs.SetStatError("/locked", "Permission denied");
+  fs.SetReadError("/unreadable", "Permission denied");
+  fs.SetReadError("/secret", "Permission denied");
+
+  for (const char* path : {"/locked", "/locked/inner/F", "/locked/none"}) {
+    SCOPED_TRACE(path);
+    FileStatus status = fs.Stat(path);
+    EXPECT_EQ(EntryType::kError, status.type);
+    EXPECT_EQ("Permission denied", status.error);
+  }
+  std::string contents, err;
+  std::vector<std::string> names;
+  EXPECT_EQ(ReadStatus::kError, fs.ReadFile("/locked/inner/F", &contents, &err));
+  EXPECT_EQ(ReadStatus::kError, fs.ListDirectory("/locked/inner", &names, &err));
+  EXPECT_FALSE(fs.CanOpenReadWrite("/locked/inner/F", &err));
+  EXPECT_EQ("Permission denied", err);
+  EXPECT_LT(fs.OpenForWriting("/locked/inner/NEW", OpenMode::kTruncate), 0);
+
+  EXPECT_EQ(EntryType::kDirectory, fs.Stat("/unreadable").type);
+  EXPECT_EQ(EntryType::kFile, fs.Stat("/unreadable/G").type);
+  err.clear();
+  EXPECT_EQ(ReadStatus::kError, fs.ListDirectory("/unreadable", &names, &err));
+  EXPECT_EQ("Permission denied", err);
+  EXPECT_TRUE(names.empty());
+  EXPECT_EQ(ReadStatus::kError, fs.ReadFile("/secret", &contents, &err));
+  err.clear();
+  EXPECT_FALSE(fs.CanOpenReadWrite("/secret", &err));
+  EXPECT_EQ("", err);  // may not be opened: not there, as DOS saw it
+  // The test's own inspection sees through every fault.
+  EXPECT_EQ("f", fs.Contents("/locked/inner/F"));
+}
+
+TEST(MemoryHostTest, IdentityFollowsLinks) {
+  MemoryHost fs;
+  fs.AddFile("/a/F", "x");
+  fs.AddFile("/a/G", "x");
+  fs.AddSymlink("/b/L", "/a/F");
+  FileStatus f = fs.Stat("/a/F");
+  FileStatus l = fs.Stat("/b/L");
+  FileStatus g = fs.Stat("/a/G");
+  EXPECT_EQ(f.device, l.device);
+  EXPECT_EQ(f.inode, l.inode);
+  EXPECT_NE(f.inode, g.inode);
+  EXPECT_EQ(0u, fs.Stat("/a/none").inode);
+}
+
+// The calls that replace a file whole: a private file under a name of its
+// own, its permissions, its data on the disk, and the rename.
+TEST(MemoryHostTest, ReplacingAFile) {
+  MemoryHost fs;
+  fs.AddFile("/d/LIST", "old");
+  std::string created, err;
+  FileHandle out = fs.CreateUniqueFile("/d/.LIST.XXXXXX", &created, &err);
+  ASSERT_GE(out, 0);
+  EXPECT_EQ("/d/.LIST.000001", created);
+  EXPECT_EQ(0600u, fs.Mode(created));
+  std::string second;
+  FileHandle other = fs.CreateUniqueFile("/d/.LIST.XXXXXX", &second, &err);
+  EXPECT_EQ("/d/.LIST.000002", second);
+  EXPECT_TRUE(fs.Close(other));
+  EXPECT_LT(fs.CreateUniqueFile("/d/LIST", &second, &err), 0);
+  EXPECT_EQ("File exists", err);
+  EXPECT_LT(fs.CreateUniqueFile("/none/.X.XXXXXX", &second, &err), 0);
+  EXPECT_EQ("No such file or directory", err);
+
+  EXPECT_TRUE(fs.Write(out, "new"));
+  EXPECT_TRUE(fs.MatchPermissions(out, "/d/LIST", &err));
+  EXPECT_EQ(0644u, fs.Mode(created));
+  EXPECT_TRUE(fs.SyncFile(out, &err));
+  EXPECT_TRUE(fs.Close(out));
+  EXPECT_FALSE(fs.SyncFile(out, &err));
+  EXPECT_EQ("old", fs.Contents("/d/LIST"));
+  EXPECT_TRUE(fs.ReplaceFile(created, "/d/LIST", &err));
+  EXPECT_EQ("new", fs.Contents("/d/LIST"));
+  EXPECT_FALSE(fs.Exists(created));
+  EXPECT_EQ((std::vector<std::string>{"/d/LIST"}), fs.files_replaced);
+
+  EXPECT_FALSE(fs.ReplaceFile("/d/none", "/d/LIST", &err));
+  EXPECT_EQ("No such file or directory", err);
+  fs.AddDirectory("/d/DIR");
+  EXPECT_FALSE(fs.ReplaceFile(second, "/d/DIR", &err));
+  EXPECT_EQ("Is a directory", err);
+  EXPECT_TRUE(fs.Exists(second));
+
+  // A full disk shows when the data goes to the disk.
+  fs.SetCapacityBytes(static_cast<std::int64_t>(fs.UsedBytes()) + 2);
+  out = fs.CreateUniqueFile("/d/.LIST.XXXXXX", &created, &err);
+  EXPECT_FALSE(fs.Write(out, "too long"));
+  EXPECT_FALSE(fs.SyncFile(out, &err));
+  EXPECT_EQ("No space left on device", err);
+  EXPECT_FALSE(fs.Close(out));
+}
+
+// Links are followed for writing unless they belong to another user; a
+// link's own name is never replaced.
+TEST(MemoryHostTest, ResolveForWriting) {
+  MemoryHost fs;
+  fs.AddFile("/real/F", "f");
+  fs.AddSymlink("/a/mine", "/real/F");
+  fs.AddSymlink("/a/chain", "mine");
+  fs.AddSymlink("/a/dangling", "/real/NEW");
+  fs.AddSymlink("/a/planted", "/real/F", /*foreign=*/true);
+  fs.AddSymlink("/a/loop", "loop");
+  std::string target, err;
+  EXPECT_TRUE(fs.ResolveForWriting("/a/chain", &target, &err));
+  EXPECT_EQ("/real/F", target);
+  EXPECT_TRUE(fs.ResolveForWriting("/a/dangling", &target, &err));
+  EXPECT_EQ("/real/NEW", target);
+  EXPECT_TRUE(fs.ResolveForWriting("/real/F", &target, &err));
+  EXPECT_EQ("/real/F", target);
+  EXPECT_TRUE(fs.ResolveForWriting("/a/none", &target, &err));
+  EXPECT_EQ("/a/none", target);
+  EXPECT_FALSE(fs.ResolveForWriting("/a/planted", &target, &err));
+  EXPECT_EQ("Symbolic link owned by another user", err);
+  EXPECT_FALSE(fs.ResolveForWriting("/a/loop", &target, &err));
+  EXPECT_EQ("Too many levels of symbolic links", err);
+}
+
+TEST(MemoryHostTest, LocksAsFlockHasThem) {
+  MemoryHost fs;
+  fs.AddFile("/cfg/VELDRIX.CFG", "");
+  fs.AddSymlink("/cfg/LINK.CFG", "VELDRIX.CFG");
+  fs.AddDirectory("/tmp");
+  LockHandle config = -1, temp = -1, again = -1;
+  std::string err;
+  EXPECT_EQ(LockStatus::kLocked, fs.Lock("/cfg/VELDRIX.CFG", false, &config, &err));
+  EXPECT_EQ(LockStatus::kLocked, fs.Lock("/tmp", false, &temp, &err));
+  EXPECT_EQ(2u, fs.LockCount());
+  // One file under another name is one lock.
+  EXPECT_EQ(LockStatus::kBusy, fs.Lock("/cfg/LINK.CFG", false, &again, &err));
+  fs.Unlock(config);
+  EXPECT_EQ(LockStatus::kLocked, fs.Lock("/cfg/LINK.CFG", false, &again, &err));
+  fs.Unlock(again);
+  fs.Unlock(temp);
+  EXPECT_EQ(0u, fs.LockCount());
+
+  // Another process holds it: a run that waits goes on once it lets go.
+  fs.HoldLockElsewhere("/tmp");
+  EXPECT_EQ(LockStatus::kBusy, fs.Lock("/tmp", false, &temp, &err));
+  EXPECT_EQ(LockStatus::kError, fs.Lock("/tmp", true, &temp, &err));
+  EXPECT_EQ("Resource deadlock avoided", err);
+  std::vector<std::string> waited;
+  fs.on_lock_wait = [&waited](const std::string& path, MemoryHost& host) {
+    waited.push_back(path);
+    host.ReleaseLockElsewhere(path);
+  };
+  EXPECT_EQ(LockStatus::kLocked, fs.Lock("/tmp", true, &temp, &err));
+  EXPECT_EQ((std::vector<std::string>{"/tmp"}), waited);
+  EXPECT_EQ(LockStatus::kError, fs.Lock("/none", false, &again, &err));
+  EXPECT_EQ("No such file or directory", err);
 }
 
 TEST(MemoryHostTest, SetUpMistakesThrow) {

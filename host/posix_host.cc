@@ -7,6 +7,7 @@
 #include <locale.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 extern char** environ;
@@ -73,6 +75,24 @@ bool IsPath(const std::string& path) {
   return !path.empty() && path.find('\0') == std::string::npos;
 }
 
+// Errors that mean "nothing there": a missing name, a path through a file,
+// a looping link, a name no file could have. Every other error means that
+// something may be there that cannot be examined.
+bool IsNotThere(int error) {
+  return error == ENOENT || error == ENOTDIR || error == ELOOP ||
+         error == ENAMETOOLONG;
+}
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// The directory that holds path.
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
 int SpawnErrorCode(int error) {
   switch (error) {
     case ENOENT:
@@ -93,23 +113,44 @@ int SpawnErrorCode(int error) {
 
 }  // namespace
 
-PosixHost::PosixHost() { tzset(); }
+PosixHost::PosixHost() {
+  tzset();
+  // umask can only be read by setting it; the program has one thread.
+  mode_t mask = umask(0);
+  umask(mask);
+  umask_ = mask;
+}
 
 PosixHost::~PosixHost() {
   for (auto& entry : files_) {
     Flush(&entry.second);
     close(entry.second.fd);
   }
+  for (auto& entry : locks_) close(entry.second);
+}
+
+FileHandle PosixHost::AddFile(int fd) {
+  FileHandle handle = next_handle_++;
+  files_[handle].fd = fd;
+  return handle;
 }
 
 FileStatus PosixHost::Stat(const std::string& path) {
   FileStatus status;
   struct stat st;
-  if (!IsPath(path) || lstat(path.c_str(), &st) != 0) return status;
+  if (!IsPath(path)) return status;
   // One call for the usual entry; a link is followed with a second one.
-  if (S_ISLNK(st.st_mode)) {
+  bool examined = lstat(path.c_str(), &st) == 0;
+  if (examined && S_ISLNK(st.st_mode)) {
     status.is_link = true;
-    if (stat(path.c_str(), &st) != 0) return status;
+    examined = stat(path.c_str(), &st) == 0;
+  }
+  if (!examined) {
+    if (!IsNotThere(errno)) {
+      status.type = EntryType::kError;
+      status.error = Reason(errno);
+    }
+    return status;
   }
   if (S_ISREG(st.st_mode)) {
     status.type = EntryType::kFile;
@@ -121,21 +162,28 @@ FileStatus PosixHost::Stat(const std::string& path) {
   }
   status.modified = ToLocal(st.st_mtime);
   status.owner_writable = (st.st_mode & S_IWUSR) != 0;
+  status.device = static_cast<std::uint64_t>(st.st_dev);
+  status.inode = static_cast<std::uint64_t>(st.st_ino);
   return status;
 }
 
-bool PosixHost::ListDirectory(const std::string& path,
-                              std::vector<std::string>* names) {
+ReadStatus PosixHost::ListDirectory(const std::string& path,
+                                    std::vector<std::string>* names,
+                                    std::string* err) {
   names->clear();
-  if (!IsPath(path)) return false;
+  if (!IsPath(path)) return ReadStatus::kNotFound;
   DIR* dir = opendir(path.c_str());
-  if (!dir) return false;
-  bool ok = true;
+  if (!dir) {
+    if (IsNotThere(errno)) return ReadStatus::kNotFound;
+    *err = Reason(errno);
+    return ReadStatus::kError;
+  }
+  int error = 0;
   for (;;) {
     errno = 0;
     struct dirent* entry = readdir(dir);
     if (!entry) {
-      ok = errno == 0;
+      error = errno;
       break;
     }
     std::string name = entry->d_name;
@@ -143,47 +191,70 @@ bool PosixHost::ListDirectory(const std::string& path,
     names->push_back(std::move(name));
   }
   closedir(dir);
-  if (!ok) names->clear();
-  return ok;
+  if (error == 0) return ReadStatus::kOk;
+  names->clear();
+  *err = Reason(error);
+  return ReadStatus::kError;
 }
 
-bool PosixHost::ReadFile(const std::string& path, std::string* contents,
-                         std::size_t max_bytes) {
+ReadStatus PosixHost::ReadFile(const std::string& path, std::string* contents,
+                               std::string* err, std::size_t max_bytes) {
   contents->clear();
-  if (!IsPath(path)) return false;
+  if (!IsPath(path)) return ReadStatus::kNotFound;
   int fd = OpenNoWait(path.c_str(), O_RDONLY, 0);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    if (IsNotThere(errno)) return ReadStatus::kNotFound;
+    *err = Reason(errno);
+    return ReadStatus::kError;
+  }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  int error = 0;
+  if (fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
     close(fd);
-    return false;
+    *err = "Not a regular file";
+    return ReadStatus::kError;
   }
   char buffer[kWriteBufferBytes];
-  bool ok = true;
-  while (contents->size() < max_bytes) {
+  while (error == 0 && contents->size() < max_bytes) {
     std::size_t want = std::min(sizeof(buffer), max_bytes - contents->size());
     ssize_t got = read(fd, buffer, want);
     if (got < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
+      if (errno != EINTR) error = errno;
+      continue;
     }
     if (got == 0) break;
     contents->append(buffer, static_cast<std::size_t>(got));
   }
   close(fd);
-  if (!ok) contents->clear();
-  return ok;
+  if (error == 0) return ReadStatus::kOk;
+  contents->clear();
+  *err = Reason(error);
+  return ReadStatus::kError;
 }
 
-bool PosixHost::CanOpenReadWrite(const std::string& path) {
+bool PosixHost::CanOpenReadWrite(const std::string& path, std::string* err) {
   struct stat st;
-  if (!IsPath(path) || stat(path.c_str(), &st) != 0) return false;
+  if (!IsPath(path)) return false;
+  if (stat(path.c_str(), &st) != 0) {
+    if (!IsNotThere(errno)) *err = Reason(errno);
+    return false;
+  }
   // The owner's write bit is DOS's read-only attribute; root's rights
   // would open such a file all the same.
   if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return false;
   int fd = OpenNoWait(path.c_str(), O_RDWR, 0);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    // A file the run may not open counts as not there, as a locked or
+    // read-only one did under DOS; a system short of resources cannot say.
+    if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EIO) {
+      *err = Reason(errno);
+    }
+    return false;
+  }
   close(fd);
   return true;
 }
@@ -191,12 +262,8 @@ bool PosixHost::CanOpenReadWrite(const std::string& path) {
 FileHandle PosixHost::OpenForWriting(const std::string& path, OpenMode mode) {
   if (!IsPath(path)) return -1;
   int flags = O_WRONLY;
-  mode_t permission = 0666;
+  const mode_t permission = 0666;
   if (mode == OpenMode::kAppend) flags |= O_APPEND;
-  if (mode == OpenMode::kPrivate) {
-    flags |= O_NOFOLLOW;
-    permission = 0600;
-  }
   // A new file first (O_EXCL refuses links as well); only when one is there
   // already is it opened as it stands, and it is emptied only once it is
   // known not to be read-only.
@@ -204,10 +271,8 @@ FileHandle PosixHost::OpenForWriting(const std::string& path, OpenMode mode) {
   bool created = fd >= 0;
   if (!created) {
     if (errno != EEXIST || mode == OpenMode::kCreateNew) return -1;
-    // O_CREAT again for the ordinary modes: a dangling link still gets its
-    // file, as before; the private mode never goes through a link.
-    int again = mode == OpenMode::kPrivate ? flags : flags | O_CREAT;
-    fd = OpenNoWait(path.c_str(), again, permission);
+    // O_CREAT again: a dangling link still gets its file, as before.
+    fd = OpenNoWait(path.c_str(), flags | O_CREAT, permission);
     if (fd < 0) return -1;
   }
   struct stat st;
@@ -215,34 +280,27 @@ FileHandle PosixHost::OpenForWriting(const std::string& path, OpenMode mode) {
   // The owner's write bit is DOS's read-only attribute: such a file is not
   // written, also when root's rights would open it.
   bool refused = !created && regular && !(st.st_mode & S_IWUSR);
-  if (mode == OpenMode::kPrivate) {
-    // A file that was there keeps its mode: make it private, and refuse one
-    // that is not ours to make private.
-    refused = refused || !regular || fchmod(fd, 0600) != 0;
-  }
-  bool empties = mode == OpenMode::kTruncate || mode == OpenMode::kPrivate;
+  bool empties = mode == OpenMode::kTruncate;
   if (refused ||
       (!created && empties && regular && st.st_size > 0 && ftruncate(fd, 0) != 0)) {
     close(fd);
     return -1;
   }
-  FileHandle handle = next_handle_++;
-  files_[handle].fd = fd;
-  return handle;
+  return AddFile(fd);
 }
 
 bool PosixHost::Flush(OpenFile* file) {
-  if (!file->failed && !file->buffer.empty() &&
+  if (file->error == 0 && !file->buffer.empty() &&
       !WriteAll(file->fd, file->buffer.data(), file->buffer.size())) {
-    file->failed = true;
+    file->error = errno != 0 ? errno : EIO;
   }
   file->buffer.clear();
-  return !file->failed;
+  return file->error == 0;
 }
 
 bool PosixHost::Write(FileHandle file, std::string_view data) {
   auto it = files_.find(file);
-  if (it == files_.end() || it->second.failed) return false;
+  if (it == files_.end() || it->second.error != 0) return false;
   OpenFile& open_file = it->second;
   open_file.buffer.append(data);
   if (open_file.buffer.size() >= kWriteBufferBytes) return Flush(&open_file);
@@ -275,6 +333,168 @@ int PosixHost::RemoveFile(const std::string& path) {
     default:
       return 5;  // EACCES, EPERM, EISDIR, EROFS, EBUSY...
   }
+}
+
+FileHandle PosixHost::CreateUniqueFile(const std::string& path,
+                                       std::string* created,
+                                       std::string* err) {
+  if (!IsPath(path)) {
+    *err = Reason(EINVAL);
+    return -1;
+  }
+  static constexpr char kUnique[] = "XXXXXX";
+  std::string name = path;
+  int fd;
+  if (name.size() >= 6 && name.compare(name.size() - 6, 6, kUnique) == 0) {
+    // mkostemp: O_EXCL, permission 0600, a name no other file has.
+    fd = mkostemp(name.data(), O_CLOEXEC);
+  } else {
+    fd = OpenNoWait(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                    0600);
+  }
+  if (fd < 0) {
+    *err = Reason(errno);
+    return -1;
+  }
+  *created = name;
+  return AddFile(fd);
+}
+
+bool PosixHost::SyncFile(FileHandle file, std::string* err) {
+  auto it = files_.find(file);
+  if (it == files_.end()) {
+    *err = Reason(EBADF);
+    return false;
+  }
+  OpenFile& open_file = it->second;
+  if (Flush(&open_file) && fsync(open_file.fd) != 0) open_file.error = errno;
+  if (open_file.error == 0) return true;
+  *err = Reason(open_file.error);
+  return false;
+}
+
+bool PosixHost::MatchPermissions(FileHandle file, const std::string& model,
+                                 std::string* err) {
+  auto it = files_.find(file);
+  if (it == files_.end()) {
+    *err = Reason(EBADF);
+    return false;
+  }
+  int fd = it->second.fd;
+  struct stat st;
+  mode_t mode = 0666 & ~static_cast<mode_t>(umask_);
+  if (IsPath(model) && stat(model.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+    // Only root may give a file away. The owner goes first: changing it
+    // clears the set-id bits that the mode then puts back.
+    if (geteuid() == 0 && fchown(fd, st.st_uid, st.st_gid) != 0) {
+      *err = Reason(errno);
+      return false;
+    }
+  } else if (IsPath(model) && !IsNotThere(errno)) {
+    *err = Reason(errno);
+    return false;
+  }
+  if (fchmod(fd, mode) != 0) {
+    *err = Reason(errno);
+    return false;
+  }
+  return true;
+}
+
+bool PosixHost::ReplaceFile(const std::string& from, const std::string& to,
+                            std::string* err) {
+  if (!IsPath(from) || !IsPath(to)) {
+    *err = Reason(EINVAL);
+    return false;
+  }
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    *err = Reason(errno);
+    return false;
+  }
+  // The new name must survive a power loss as well. Some file systems
+  // cannot sync a directory; the rename has happened all the same.
+  int dir = open(DirectoryOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+bool PosixHost::ResolveForWriting(const std::string& path, std::string* target,
+                                  std::string* err) {
+  // Links as deep as the kernel follows them.
+  constexpr int kMaxLinks = 40;
+  std::string current = path;
+  for (int depth = 0; depth <= kMaxLinks; ++depth) {
+    struct stat st;
+    if (!IsPath(current) || lstat(current.c_str(), &st) != 0) {
+      if (IsPath(current) && !IsNotThere(errno)) {
+        *err = Reason(errno);
+        return false;
+      }
+      *target = current;  // nothing there: it is created by this name
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      *target = current;
+      return true;
+    }
+    std::string dir = DirectoryOf(current);
+    struct stat dir_st;
+    if (stat(dir.c_str(), &dir_st) != 0) {
+      *err = Reason(errno);
+      return false;
+    }
+    if (st.st_uid != geteuid() && st.st_uid != dir_st.st_uid) {
+      *err = "Symbolic link owned by another user";
+      return false;
+    }
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1,
+                     '\0');
+    ssize_t length = readlink(current.c_str(), link.data(), link.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
+      *err = Reason(length < 0 ? errno : ENAMETOOLONG);
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(length));
+    current = !link.empty() && link[0] == '/' ? link : dir + "/" + link;
+  }
+  *err = Reason(ELOOP);
+  return false;
+}
+
+LockStatus PosixHost::Lock(const std::string& path, bool wait,
+                           LockHandle* lock, std::string* err) {
+  if (!IsPath(path)) {
+    *err = Reason(ENOENT);
+    return LockStatus::kError;
+  }
+  // Reading is enough for flock, and a directory opens for reading too.
+  int fd = OpenNoWait(path.c_str(), O_RDONLY, 0);
+  if (fd < 0) {
+    *err = Reason(errno);
+    return LockStatus::kError;
+  }
+  while (flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+    if (errno == EINTR) continue;
+    int error = errno;
+    close(fd);
+    if (error == EWOULDBLOCK && !wait) return LockStatus::kBusy;
+    *err = Reason(error);
+    return LockStatus::kError;
+  }
+  *lock = next_lock_++;
+  locks_[*lock] = fd;
+  return LockStatus::kLocked;
+}
+
+void PosixHost::Unlock(LockHandle lock) {
+  auto it = locks_.find(lock);
+  if (it == locks_.end()) return;
+  close(it->second);  // the last descriptor of the lock: flock lets go
+  locks_.erase(it);
 }
 
 std::int64_t PosixHost::FreeBytes(const std::string& path) {
@@ -323,7 +543,7 @@ void PosixHost::WriteConsole(std::string_view text) {
 bool PosixHost::ConsoleIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 int PosixHost::RunChild(const std::string& program,
-                        const std::vector<std::string>& args) {
+                        const std::vector<std::string>& args, ChildEnd* end) {
   if (!IsPath(program)) return 2;
   // What this run has written so far must be on the disk before another
   // program may read it.
@@ -342,9 +562,18 @@ int PosixHost::RunChild(const std::string& program,
   int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr,
                           argv.data(), environ);
   if (error != 0) return SpawnErrorCode(error);
-  int status;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) break;
+  int status = 0;
+  pid_t waited;
+  do {
+    waited = waitpid(pid, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  *end = ChildEnd{};
+  if (waited < 0) {
+    end->exit_code = -1;  // its end is unknown: never taken for success
+  } else if (WIFSIGNALED(status)) {
+    end->signal = WTERMSIG(status);
+  } else if (WIFEXITED(status)) {
+    end->exit_code = WEXITSTATUS(status);
   }
   return 0;
 }

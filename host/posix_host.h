@@ -13,19 +13,34 @@ namespace host {
 class PosixHost : public Host {
  public:
   PosixHost();
-  ~PosixHost() override;  // closes (and writes out) files still open
+  ~PosixHost() override;  // closes (and writes out) files still open, and
+                          // lets go of locks
 
   FileStatus Stat(const std::string& path) override;
-  bool ListDirectory(const std::string& path,
-                     std::vector<std::string>* names) override;
-  bool ReadFile(const std::string& path, std::string* contents,
-                std::size_t max_bytes = SIZE_MAX) override;
-  bool CanOpenReadWrite(const std::string& path) override;
+  ReadStatus ListDirectory(const std::string& path,
+                           std::vector<std::string>* names,
+                           std::string* err) override;
+  ReadStatus ReadFile(const std::string& path, std::string* contents,
+                      std::string* err,
+                      std::size_t max_bytes = SIZE_MAX) override;
+  bool CanOpenReadWrite(const std::string& path, std::string* err) override;
   FileHandle OpenForWriting(const std::string& path, OpenMode mode) override;
   bool Write(FileHandle file, std::string_view data) override;
   bool Close(FileHandle file) override;
   int RemoveFile(const std::string& path) override;
   std::int64_t FreeBytes(const std::string& path) override;
+  FileHandle CreateUniqueFile(const std::string& path, std::string* created,
+                              std::string* err) override;
+  bool SyncFile(FileHandle file, std::string* err) override;
+  bool MatchPermissions(FileHandle file, const std::string& model,
+                        std::string* err) override;
+  bool ReplaceFile(const std::string& from, const std::string& to,
+                   std::string* err) override;
+  bool ResolveForWriting(const std::string& path, std::string* target,
+                         std::string* err) override;
+  LockStatus Lock(const std::string& path, bool wait, LockHandle* lock,
+                  std::string* err) override;
+  void Unlock(LockHandle lock) override;
   std::optional<std::string> GetEnv(const std::string& name) override;
   bool LocaleFormats(std::string* date_format,
                      std::string* time_format) override;
@@ -34,17 +49,21 @@ class PosixHost : public Host {
   void WriteConsole(std::string_view text) override;
   bool ConsoleIsTerminal() override;
   int RunChild(const std::string& program,
-               const std::vector<std::string>& args) override;
+               const std::vector<std::string>& args, ChildEnd* end) override;
 
  private:
   struct OpenFile {
     int fd = -1;
     std::string buffer;
-    bool failed = false;
+    int error = 0;  // errno of the first failed write; 0 while none failed
   };
   bool Flush(OpenFile* file);
+  FileHandle AddFile(int fd);
   std::map<FileHandle, OpenFile> files_;
   FileHandle next_handle_ = 1;
+  std::map<LockHandle, int> locks_;  // lock handle to its descriptor
+  LockHandle next_lock_ = 1;
+  unsigned umask_ = 022;  // the process's umask, read at start-up
 };
 
 }  // namespace host

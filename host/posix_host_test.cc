@@ -1,9 +1,11 @@
 #include "host/posix_host.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +53,36 @@ mode_t ModeOf(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return 0;
   return st.st_mode & 07777;
+}
+
+// Runs check as an ordinary user, as whom permission bits hold: in a child
+// process that gives up root's rights when the tests run as root (as in
+// CI). check returns what went wrong, empty when nothing did.
+std::string AsOrdinaryUser(const std::function<std::string()>& check) {
+  if (geteuid() != 0) return check();
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return "no pipe";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_fds[0]);
+    std::string result = "could not become nobody";
+    if (setgid(65534) == 0 && setuid(65534) == 0) result = check();
+    if (!result.empty() && write(pipe_fds[1], result.data(), result.size()) < 0) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  std::string result;
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(pipe_fds[0], buffer, sizeof(buffer))) > 0) {
+    result.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return result;
 }
 
 struct PosixHostTest : public ::testing::Test {
@@ -93,6 +126,10 @@ TEST_F(PosixHostTest, StatTypesAndDates) {
   EXPECT_EQ(EntryType::kFile, host.Stat(At("LINK")).type);
   EXPECT_EQ(1993, host.Stat(At("LINK")).modified.year);
   EXPECT_EQ(EntryType::kMissing, host.Stat(At("DEAD")).type);
+  symlink("LOOP", At("LOOP").c_str());
+  EXPECT_EQ(EntryType::kMissing, host.Stat(At("LOOP")).type);
+  EXPECT_EQ(host.Stat(At("LINK")).inode, host.Stat(At("FILE.TXT")).inode);
+  EXPECT_NE(host.Stat(At("SUB")).inode, host.Stat(At("FILE.TXT")).inode);
   EXPECT_TRUE(host.Stat(At("LINK")).is_link);
   EXPECT_TRUE(host.Stat(At("DEAD")).is_link);
   EXPECT_FALSE(host.Stat(At("FILE.TXT")).is_link);
@@ -109,27 +146,83 @@ TEST_F(PosixHostTest, ListAndRead) {
   mkdir(At("B").c_str(), 0755);
   mkfifo(At("FIFO").c_str(), 0644);
   std::vector<std::string> names;
-  ASSERT_TRUE(host.ListDirectory(dir.path, &names));
+  std::string err;
+  ASSERT_EQ(ReadStatus::kOk, host.ListDirectory(dir.path, &names, &err));
   std::sort(names.begin(), names.end());
   EXPECT_EQ((std::vector<std::string>{"A", "B", "FIFO"}), names);
-  EXPECT_FALSE(host.ListDirectory(At("A"), &names));
-  EXPECT_FALSE(host.ListDirectory(At("NONE"), &names));
+  EXPECT_EQ(ReadStatus::kNotFound, host.ListDirectory(At("A"), &names, &err));
+  EXPECT_EQ(ReadStatus::kNotFound, host.ListDirectory(At("NONE"), &names, &err));
   EXPECT_TRUE(names.empty());
 
   std::string contents;
-  EXPECT_TRUE(host.ReadFile(At("A"), &contents));
+  EXPECT_EQ(ReadStatus::kOk, host.ReadFile(At("A"), &contents, &err));
   EXPECT_EQ("0123456789", contents);
-  EXPECT_TRUE(host.ReadFile(At("A"), &contents, 3));
+  EXPECT_EQ(ReadStatus::kOk, host.ReadFile(At("A"), &contents, &err, 3));
   EXPECT_EQ("012", contents);
-  EXPECT_FALSE(host.ReadFile(At("B"), &contents));
-  EXPECT_FALSE(host.ReadFile(At("FIFO"), &contents));  // and does not hang
-  EXPECT_FALSE(host.ReadFile(At("NONE"), &contents));
+  EXPECT_EQ(ReadStatus::kNotFound, host.ReadFile(At("NONE"), &contents, &err));
+  EXPECT_EQ("", err);
+  EXPECT_EQ(ReadStatus::kError, host.ReadFile(At("B"), &contents, &err));
+  EXPECT_EQ("Is a directory", err);
+  // A fifo is not read, and does not hang the run.
+  EXPECT_EQ(ReadStatus::kError, host.ReadFile(At("FIFO"), &contents, &err));
+  EXPECT_EQ("Not a regular file", err);
+  // A file that fails when read, also with root's rights.
+  EXPECT_EQ(ReadStatus::kError, host.ReadFile("/proc/self/mem", &contents, &err));
+  EXPECT_EQ("Input/output error", err);
+  EXPECT_EQ("", contents);
 
   std::string big(200000, 'x');
   big[199999] = 'y';
   Spit(At("BIG"), big);
-  EXPECT_TRUE(host.ReadFile(At("BIG"), &contents));
+  EXPECT_EQ(ReadStatus::kOk, host.ReadFile(At("BIG"), &contents, &err));
   EXPECT_EQ(big, contents);
+}
+
+// What an ordinary user meets: a directory that may be searched but not
+// read (mode 0333) cannot be listed, one that may not be searched (0666)
+// hides what is in it, a file without read permission cannot be read. None
+// of these is "not there".
+TEST_F(PosixHostTest, WhatCannotBeExaminedIsNotMissing) {
+  ASSERT_EQ(0, chmod(dir.path.c_str(), 0777));
+  mkdir(At("SEARCH").c_str(), 0333);
+  Spit(At("SEARCH/F"), "f");
+  mkdir(At("CLOSED").c_str(), 0777);
+  Spit(At("CLOSED/G"), "g");
+  chmod(At("CLOSED").c_str(), 0666);
+  Spit(At("SECRET"), "s");
+  chmod(At("SECRET").c_str(), 0200);
+  chmod(At("SEARCH").c_str(), 0333);
+  std::string failures = AsOrdinaryUser([this]() -> std::string {
+    PosixHost user;
+    std::string err, contents;
+    std::vector<std::string> names;
+    std::string out;
+    if (user.ListDirectory(At("SEARCH"), &names, &err) != ReadStatus::kError ||
+        err != "Permission denied") {
+      out += "listed SEARCH; ";
+    }
+    if (user.Stat(At("SEARCH/F")).type != EntryType::kFile) out += "SEARCH/F; ";
+    FileStatus hidden = user.Stat(At("CLOSED/G"));
+    if (hidden.type != EntryType::kError || hidden.error != "Permission denied") {
+      out += "stat CLOSED/G; ";
+    }
+    err.clear();
+    if (user.CanOpenReadWrite(At("CLOSED/G"), &err) || err.empty()) {
+      out += "CanOpenReadWrite CLOSED/G; ";
+    }
+    if (user.ReadFile(At("SECRET"), &contents, &err) != ReadStatus::kError) {
+      out += "read SECRET; ";
+    }
+    err.clear();
+    // May not be opened: counts as not there, as a locked file under DOS.
+    if (user.CanOpenReadWrite(At("SECRET"), &err) || !err.empty()) {
+      out += "CanOpenReadWrite SECRET; ";
+    }
+    return out;
+  });
+  EXPECT_EQ("", failures);
+  chmod(At("CLOSED").c_str(), 0755);
+  chmod(At("SEARCH").c_str(), 0755);
 }
 
 TEST_F(PosixHostTest, ReadOnlyDetectionEvenAsRoot) {
@@ -138,11 +231,13 @@ TEST_F(PosixHostTest, ReadOnlyDetectionEvenAsRoot) {
   chmod(At("RO").c_str(), 0444);
   mkdir(At("DIR").c_str(), 0755);
   mkfifo(At("FIFO").c_str(), 0644);
-  EXPECT_TRUE(host.CanOpenReadWrite(At("RW")));
-  EXPECT_FALSE(host.CanOpenReadWrite(At("RO")));
-  EXPECT_FALSE(host.CanOpenReadWrite(At("DIR")));
-  EXPECT_FALSE(host.CanOpenReadWrite(At("FIFO")));
-  EXPECT_FALSE(host.CanOpenReadWrite(At("NONE")));
+  std::string err;
+  EXPECT_TRUE(host.CanOpenReadWrite(At("RW"), &err));
+  EXPECT_FALSE(host.CanOpenReadWrite(At("RO"), &err));
+  EXPECT_FALSE(host.CanOpenReadWrite(At("DIR"), &err));
+  EXPECT_FALSE(host.CanOpenReadWrite(At("FIFO"), &err));
+  EXPECT_FALSE(host.CanOpenReadWrite(At("NONE"), &err));
+  EXPECT_EQ("", err);
   EXPECT_EQ("b", Slurp(At("RO")));
 }
 
@@ -150,8 +245,8 @@ TEST_F(PosixHostTest, ReadOnlyFileIsNeverWrittenEvenAsRoot) {
   Spit(At("RO"), "keep");
   chmod(At("RO").c_str(), 0444);
   symlink(At("RO").c_str(), At("LINK").c_str());
-  for (OpenMode mode : {OpenMode::kTruncate, OpenMode::kAppend,
-                        OpenMode::kPrivate, OpenMode::kCreateNew}) {
+  for (OpenMode mode :
+       {OpenMode::kTruncate, OpenMode::kAppend, OpenMode::kCreateNew}) {
     EXPECT_LT(host.OpenForWriting(At("RO"), mode), 0);
     EXPECT_LT(host.OpenForWriting(At("LINK"), mode), 0);
   }
@@ -206,28 +301,158 @@ TEST_F(PosixHostTest, FilesStillOpenAreWrittenAtTheEnd) {
   EXPECT_EQ("kept", Slurp(At("LEFT")));
 }
 
-TEST_F(PosixHostTest, PrivateRefusesALinkAndGivesMode0600) {
+// Private files are made new, 0600, never over anything that is there: a
+// planted link or file keeps the name, and a unique name goes round it.
+TEST_F(PosixHostTest, UniqueFilesAreNewAndPrivate) {
   Spit(At("TARGET"), "secret");
   symlink(At("TARGET").c_str(), At("veldrix.swp").c_str());
   symlink(At("GONE").c_str(), At("files.bbs").c_str());
-  EXPECT_LT(host.OpenForWriting(At("veldrix.swp"), OpenMode::kPrivate), 0);
-  EXPECT_LT(host.OpenForWriting(At("files.bbs"), OpenMode::kPrivate), 0);
+  Spit(At("PLANTED"), "other's");
+  chmod(At("PLANTED").c_str(), 0666);
+  std::string created, err;
+  for (const char* taken : {"veldrix.swp", "files.bbs", "PLANTED"}) {
+    SCOPED_TRACE(taken);
+    err.clear();
+    EXPECT_LT(host.CreateUniqueFile(At(taken), &created, &err), 0);
+    EXPECT_EQ("File exists", err);
+  }
   EXPECT_EQ("secret", Slurp(At("TARGET")));
   EXPECT_FALSE(std::filesystem::exists(At("GONE")));
+  EXPECT_EQ(0666u, ModeOf(At("PLANTED")));
 
-  FileHandle out = host.OpenForWriting(At("WORK"), OpenMode::kPrivate);
+  FileHandle out = host.CreateUniqueFile(At("WORK"), &created, &err);
   ASSERT_GE(out, 0);
+  EXPECT_EQ(At("WORK"), created);
   EXPECT_TRUE(host.Close(out));
   EXPECT_EQ(0600u, ModeOf(At("WORK")));
 
-  // One that was there is emptied and made private.
-  Spit(At("OLD"), "old");
-  chmod(At("OLD").c_str(), 0644);
-  out = host.OpenForWriting(At("OLD"), OpenMode::kPrivate);
+  std::string first, second;
+  FileHandle a = host.CreateUniqueFile(At(".L.XXXXXX"), &first, &err);
+  FileHandle b = host.CreateUniqueFile(At(".L.XXXXXX"), &second, &err);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(At(".L."), first.substr(0, At(".L.").size()));
+  EXPECT_EQ(0600u, ModeOf(second));
+  EXPECT_TRUE(host.Close(a));
+  EXPECT_TRUE(host.Close(b));
+  EXPECT_LT(host.CreateUniqueFile(At("NONE/.X.XXXXXX"), &created, &err), 0);
+  EXPECT_EQ("No such file or directory", err);
+}
+
+// The steps of a replacement on a real disk: the new file takes the old
+// one's permission bits (and, for root, its owner), reaches the disk and
+// replaces it in one rename; a new file gets 0666 less the umask.
+TEST_F(PosixHostTest, ReplacingKeepsPermissionsAndOwner) {
+  Spit(At("LIST"), "old");
+  chmod(At("LIST").c_str(), 0640);
+  const bool root = geteuid() == 0;
+  if (root) ASSERT_EQ(0, chown(At("LIST").c_str(), 65534, 65534));
+  std::string temp, err;
+  FileHandle out = host.CreateUniqueFile(At(".LIST.XXXXXX"), &temp, &err);
   ASSERT_GE(out, 0);
+  EXPECT_TRUE(host.Write(out, "new"));
+  EXPECT_TRUE(host.MatchPermissions(out, At("LIST"), &err)) << err;
+  EXPECT_TRUE(host.SyncFile(out, &err)) << err;
+  EXPECT_EQ("new", Slurp(temp));  // on the disk before the rename
   EXPECT_TRUE(host.Close(out));
-  EXPECT_EQ(0600u, ModeOf(At("OLD")));
-  EXPECT_EQ("", Slurp(At("OLD")));
+  EXPECT_EQ("old", Slurp(At("LIST")));
+  EXPECT_TRUE(host.ReplaceFile(temp, At("LIST"), &err)) << err;
+  EXPECT_EQ("new", Slurp(At("LIST")));
+  EXPECT_FALSE(std::filesystem::exists(temp));
+  EXPECT_EQ(0640u, ModeOf(At("LIST")));
+  struct stat st;
+  ASSERT_EQ(0, stat(At("LIST").c_str(), &st));
+  if (root) EXPECT_EQ(65534u, st.st_uid);
+
+  mode_t mask = umask(0);
+  umask(mask);
+  out = host.CreateUniqueFile(At(".NEW.XXXXXX"), &temp, &err);
+  EXPECT_TRUE(host.MatchPermissions(out, At("NEW"), &err)) << err;
+  EXPECT_TRUE(host.Close(out));
+  EXPECT_TRUE(host.ReplaceFile(temp, At("NEW"), &err));
+  EXPECT_EQ(0666u & ~mask, ModeOf(At("NEW")));
+
+  mkdir(At("DIR").c_str(), 0755);
+  Spit(At("T"), "t");
+  EXPECT_FALSE(host.ReplaceFile(At("T"), At("DIR"), &err));
+  EXPECT_EQ("Is a directory", err);
+  EXPECT_FALSE(host.ReplaceFile(At("NONE"), At("T"), &err));
+  EXPECT_EQ("t", Slurp(At("T")));
+}
+
+// Writing follows a link only when it belongs to the user who runs the
+// program or to the owner of its directory, as protected_symlinks has it.
+TEST_F(PosixHostTest, ResolveForWritingFollowsOnlyTrustedLinks) {
+  Spit(At("REAL"), "r");
+  symlink("REAL", At("MINE").c_str());
+  symlink("MINE", At("CHAIN").c_str());
+  symlink(At("MADE").c_str(), At("DANGLING").c_str());
+  symlink("LOOP", At("LOOP").c_str());
+  std::string target, err;
+  EXPECT_TRUE(host.ResolveForWriting(At("CHAIN"), &target, &err)) << err;
+  EXPECT_EQ(At("REAL"), target);
+  EXPECT_TRUE(host.ResolveForWriting(At("DANGLING"), &target, &err));
+  EXPECT_EQ(At("MADE"), target);
+  EXPECT_TRUE(host.ResolveForWriting(At("NONE"), &target, &err));
+  EXPECT_EQ(At("NONE"), target);
+  EXPECT_FALSE(host.ResolveForWriting(At("LOOP"), &target, &err));
+
+  // A link of another user, in a directory that user does not own. As an
+  // ordinary user the test cannot give a link away, so it runs as root
+  // only.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant a foreign link";
+  symlink("REAL", At("PLANTED").c_str());
+  ASSERT_EQ(0, lchown(At("PLANTED").c_str(), 65534, 65534));
+  EXPECT_FALSE(host.ResolveForWriting(At("PLANTED"), &target, &err));
+  EXPECT_EQ("Symbolic link owned by another user", err);
+  // In a directory of that same user, the link is the directory owner's.
+  mkdir(At("HIS").c_str(), 0755);
+  ASSERT_EQ(0, chown(At("HIS").c_str(), 65534, 65534));
+  symlink("../REAL", At("HIS/LINK").c_str());
+  ASSERT_EQ(0, lchown(At("HIS/LINK").c_str(), 65534, 65534));
+  EXPECT_TRUE(host.ResolveForWriting(At("HIS/LINK"), &target, &err));
+  EXPECT_EQ(At("HIS/../REAL"), target);
+}
+
+// flock as the run uses it: one holder at a time, also within one process,
+// and a killed holder lets go.
+TEST_F(PosixHostTest, LocksHoldUntilTheHolderEnds) {
+  Spit(At("VELDRIX.CFG"), "");
+  LockHandle lock = -1, other = -1;
+  std::string err;
+  ASSERT_EQ(LockStatus::kLocked, host.Lock(At("VELDRIX.CFG"), false, &lock, &err));
+  PosixHost second;
+  EXPECT_EQ(LockStatus::kBusy, second.Lock(At("VELDRIX.CFG"), false, &other, &err));
+  host.Unlock(lock);
+  EXPECT_EQ(LockStatus::kLocked, second.Lock(At("VELDRIX.CFG"), false, &other, &err));
+  second.Unlock(other);
+  EXPECT_EQ(LockStatus::kLocked, host.Lock(dir.path, false, &lock, &err));
+  host.Unlock(lock);
+  EXPECT_EQ(LockStatus::kError, host.Lock(At("NONE"), false, &lock, &err));
+
+  int ready[2];
+  ASSERT_EQ(0, pipe(ready));
+  pid_t pid = fork();
+  if (pid == 0) {
+    PosixHost child;
+    LockHandle held;
+    std::string child_err;
+    if (child.Lock(dir.path, false, &held, &child_err) == LockStatus::kLocked &&
+        write(ready[1], "x", 1) == 1) {
+      pause();
+    }
+    _exit(1);
+  }
+  char byte;
+  ASSERT_EQ(1, read(ready[0], &byte, 1));
+  EXPECT_EQ(LockStatus::kBusy, host.Lock(dir.path, false, &lock, &err));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(LockStatus::kLocked, host.Lock(dir.path, true, &lock, &err));
+  host.Unlock(lock);
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST_F(PosixHostTest, CreateNewTouchesNothingThere) {
@@ -262,10 +487,10 @@ TEST_F(PosixHostTest, RemoveFile) {
 TEST_F(PosixHostTest, ANulByteNeverCutsAPath) {
   Spit(At("F"), "keep");
   std::string cut = At("F") + std::string(1, '\0') + "/../OTHER";
-  std::string contents;
+  std::string contents, err;
   EXPECT_EQ(EntryType::kMissing, host.Stat(cut).type);
-  EXPECT_FALSE(host.ReadFile(cut, &contents));
-  EXPECT_FALSE(host.CanOpenReadWrite(cut));
+  EXPECT_EQ(ReadStatus::kNotFound, host.ReadFile(cut, &contents, &err));
+  EXPECT_FALSE(host.CanOpenReadWrite(cut, &err));
   EXPECT_LT(host.OpenForWriting(cut, OpenMode::kTruncate), 0);
   EXPECT_EQ(2, host.RemoveFile(cut));
   EXPECT_EQ("keep", Slurp(At("F")));
@@ -301,24 +526,32 @@ TEST_F(PosixHostTest, Environment) {
 }
 
 TEST_F(PosixHostTest, RunChild) {
-  EXPECT_EQ(2, host.RunChild(At("NONE"), {}));
-  EXPECT_EQ(2, host.RunChild("", {}));
-  EXPECT_EQ(0, host.RunChild("/bin/true", {}));
-  EXPECT_EQ(0, host.RunChild("/bin/false", {}));  // its own code is not ours
-  EXPECT_EQ(5, host.RunChild(dir.path, {}));
+  ChildEnd end;
+  EXPECT_EQ(2, host.RunChild(At("NONE"), {}, &end));
+  EXPECT_EQ(2, host.RunChild("", {}, &end));
+  EXPECT_EQ(0, host.RunChild("/bin/true", {}, &end));
+  EXPECT_EQ(0, end.exit_code);
+  EXPECT_EQ(0, end.signal);
+  // It ran: how it ended is the caller's to judge.
+  EXPECT_EQ(0, host.RunChild("/bin/sh", {"-c", "exit 12"}, &end));
+  EXPECT_EQ(12, end.exit_code);
+  EXPECT_EQ(0, host.RunChild("/bin/sh", {"-c", "kill -9 $$"}, &end));
+  EXPECT_EQ(9, end.signal);
+  EXPECT_EQ(5, host.RunChild(dir.path, {}, &end));
   Spit(At("PLAIN"), "not a program");
-  EXPECT_EQ(5, host.RunChild(At("PLAIN"), {}));
+  EXPECT_EQ(5, host.RunChild(At("PLAIN"), {}, &end));
   chmod(At("PLAIN").c_str(), 0755);
-  EXPECT_EQ(11, host.RunChild(At("PLAIN"), {}));
+  EXPECT_EQ(11, host.RunChild(At("PLAIN"), {}, &end));
   // No search path: a bare name is not looked for in PATH.
-  EXPECT_EQ(2, host.RunChild("true", {}));
+  EXPECT_EQ(2, host.RunChild("true", {}, &end));
 }
 
 TEST_F(PosixHostTest, ChildGetsItsArgumentsAndWhatWasWritten) {
   FileHandle out = host.OpenForWriting(At("LIST"), OpenMode::kTruncate);
   ASSERT_GE(out, 0);
   host.Write(out, "written so far");
-  EXPECT_EQ(0, host.RunChild("/bin/cp", {At("LIST"), At("with blank")}));
+  ChildEnd end;
+  EXPECT_EQ(0, host.RunChild("/bin/cp", {At("LIST"), At("with blank")}, &end));
   EXPECT_EQ("written so far", Slurp(At("with blank")));
   EXPECT_TRUE(host.Close(out));
 }

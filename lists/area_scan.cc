@@ -105,6 +105,22 @@ class AreaIndex {
   std::map<std::string, const host::FoundFile*> pattern_hits_;
 };
 
+[[noreturn]] void AreaReadFailure(RunState& run, const std::string& name,
+                                  const std::string& reason) {
+  FatalError(run.console, exit_code::kFilesBbs,
+             WithReason("Couldn't read " + name, reason));
+}
+
+// The host path of a DOS name of the area; a name that cannot be looked up
+// ends the run.
+std::string AreaHostPath(RunState& run, const std::string& name) {
+  std::string path, err;
+  if (!host::HostPath(run.host, name, &path, &err)) {
+    AreaReadFailure(run, name, err);
+  }
+  return path;
+}
+
 // The host path of the description list. When it lies in the area directory
 // it is taken from the listing, which spares another look at the directory.
 std::string DescriptionListPath(RunState& run, const SettingsBlock& area,
@@ -119,7 +135,7 @@ std::string DescriptionListPath(RunState& run, const SettingsBlock& area,
       }
     }
   }
-  return host::HostPath(run.host, name);
+  return AreaHostPath(run, name);
 }
 
 void ZeroAreaCounters(ListCounters& counters) {
@@ -188,14 +204,13 @@ void ProcessArea(RunState& run, ListRun& lr) {
   const SettingsBlock& area = lr.AreaSettings;
   run.console.StatusLine("Processing Area: " + area.AREANAME);
 
-  AreaIndex index(MaintainFilesBbs(run, area),
-                  host::HostPath(run.host, area.AREADIR));
+  AreaIndex index(MaintainFilesBbs(run, area), AreaHostPath(run, area.AREADIR));
   WriteAreaHeader(run, lr);
 
-  std::string contents;
-  if (!run.host.ReadFile(DescriptionListPath(run, area, index), &contents)) {
-    FatalError(run.console, exit_code::kFilesBbs,
-               "Couldn't read " + area.FILESBBS);
+  std::string contents, err;
+  if (run.host.ReadFile(DescriptionListPath(run, area, index), &contents,
+                        &err) != host::ReadStatus::kOk) {
+    AreaReadFailure(run, area.FILESBBS, err);
   }
 
   std::vector<ListId> counted;
@@ -224,6 +239,10 @@ void ProcessArea(RunState& run, ListRun& lr) {
       // The listing was taken before maintenance rewrote the description
       // list, so size and date come from the file as it is now.
       status = run.host.Stat(index.HostPathOf(*found));
+      // A file that cannot be examined is no offline one.
+      if (status.type == host::EntryType::kError) {
+        AreaReadFailure(run, area.AREADIR + found->name, status.error);
+      }
     }
     std::string entry;
     if (status.type != host::EntryType::kFile) {

@@ -4,7 +4,6 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
-#include "host/dos_path.h"
 #include "host/host.h"
 #include "host/text_file.h"
 #include "util/file_helpers.h"
@@ -45,11 +44,13 @@ std::string OfflineEntryLine(const std::string& name_field,
 void WritePatternEntries(RunState& run, ListRun& lr, ListKind list,
                          const std::string& password) {
   const SettingsBlock& area = lr.AreaSettings;
-  std::string contents;
-  if (!run.host.ReadFile(host::HostPath(run.host, area.INCLUDE), &contents)) {
-    // Only possible for a last area whose settings the checking pass never
-    // tested: an include list that is gone is a configuration fault.
-    FatalError(run.console, exit_code::kConfig, "Couldn't read " + area.INCLUDE);
+  std::string contents, err;
+  if (ReadDosFile(run.host, area.INCLUDE, &contents, &err) !=
+      host::ReadStatus::kOk) {
+    // It was there when the configuration was checked: an include list that
+    // is gone or unreadable now is a configuration fault.
+    FatalError(run.console, exit_code::kConfig,
+               WithReason("Couldn't read " + area.INCLUDE, err));
   }
   std::string suffix;
   if (!password.empty()) suffix = " !" + password;

@@ -10,6 +10,7 @@
 #include "frame/run_state.h"
 #include "host/dos_path.h"
 #include "host/host.h"
+#include "host/replacement.h"
 #include "host/text_file.h"
 #include "util/file_helpers.h"
 #include "util/matching.h"
@@ -20,15 +21,17 @@ namespace {
 /// Width of the name field at the start of a description line.
 constexpr std::size_t kNameField = 12;
 
-[[noreturn]] void ListFailure(RunState& run, const std::string& message) {
-  FatalError(run.console, exit_code::kFilesBbs, message);
+[[noreturn]] void ListFailure(RunState& run, const std::string& message,
+                              const std::string& reason = std::string()) {
+  FatalError(run.console, exit_code::kFilesBbs, WithReason(message, reason));
 }
 
 /// The patterns of one include or exclude list.
 std::vector<std::string> LoadPatterns(RunState& run, const std::string& name) {
-  std::string contents;
-  if (!run.host.ReadFile(host::HostPath(run.host, name), &contents)) {
-    FatalError(run.console, exit_code::kConfig, "Couldn't read " + name);
+  std::string contents, err;
+  if (ReadDosFile(run.host, name, &contents, &err) != host::ReadStatus::kOk) {
+    FatalError(run.console, exit_code::kConfig,
+               WithReason("Couldn't read " + name, err));
   }
   std::vector<std::string> patterns;
   host::TextLineReader reader(std::move(contents));
@@ -46,20 +49,6 @@ std::size_t FileNameStart(const std::string& name) {
   std::size_t sep = name.find_last_of("\\/:");
   return sep == std::string::npos ? 0 : sep + 1;
 }
-
-/// The backup name: the extension becomes "bak" when there is one of at most
-/// three characters, else ".bak" is appended. Only a "." of the file name
-/// itself counts: C:\ABC.D\X must not back up to C:\ABC.bak, outside its
-/// directory.
-std::string BackupName(const std::string& list) {
-  std::size_t dot = list.rfind('.');
-  if (dot != std::string::npos && dot >= FileNameStart(list) &&
-      dot + 4 >= list.size()) {
-    return list.substr(0, dot + 1) + "bak";
-  }
-  return list + ".bak";
-}
-
 
 /// Answers "does the directory search find AREADIR + N" from one listing of
 /// the area directory, for the entries of a list with many thousand lines.
@@ -117,10 +106,11 @@ class DirectoryIndex {
   std::map<std::string, bool> wildcard_results_;
 };
 
-/// Writes contents as the whole file; false when any part of it fails.
-bool WriteWholeFile(host::Host& h, const std::string& path,
-                    host::OpenMode mode, const std::string& contents) {
-  host::FileHandle file = h.OpenForWriting(path, mode);
+/// Creates path as a new file holding contents; false when any part of it
+/// fails. Only a new file is made: nothing at the path is ever replaced.
+bool WriteNewFile(host::Host& h, const std::string& path,
+                  const std::string& contents) {
+  host::FileHandle file = h.OpenForWriting(path, host::OpenMode::kCreateNew);
   if (file < 0) return false;
   bool written = h.Write(file, contents);
   // Close also when the write failed, so no handle is left behind.
@@ -128,7 +118,41 @@ bool WriteWholeFile(host::Host& h, const std::string& path,
   return written && closed;
 }
 
+/// Replaces the file at path by one holding contents, whole or not at all.
+bool ReplaceWholeFile(host::Host& h, const std::string& path,
+                      const std::string& contents, std::string* err) {
+  host::Replacement r;
+  if (!host::StartReplacement(h, path, &r, err)) return false;
+  if (!h.Write(r.file, contents)) {
+    host::DropReplacement(h, &r);
+    return false;
+  }
+  return host::FinishReplacement(h, &r, err);
+}
+
 }  // namespace
+
+std::string BackupName(const std::string& list) {
+  std::size_t dot = list.rfind('.');
+  if (dot != std::string::npos && dot >= FileNameStart(list) &&
+      dot + 4 >= list.size()) {
+    return list.substr(0, dot + 1) + "bak";
+  }
+  return list + ".bak";
+}
+
+bool ResolveBackup(host::Host& h, const std::string& list,
+                   const std::string& list_path, std::string* backup,
+                   std::string* backup_path, std::string* err) {
+  *backup = BackupName(list);
+  if (!host::HostPath(h, *backup, backup_path, err)) return false;
+  if (*backup_path == list_path) {
+    // FILES.BAK would be its own backup and keep nothing of the old list.
+    *backup = list + ".bak";
+    if (!host::HostPath(h, *backup, backup_path, err)) return false;
+  }
+  return true;
+}
 
 std::string DirectoryLookupKey(const std::string& name) {
   std::string key = NationalUpperText(name);
@@ -160,59 +184,44 @@ std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
   // Both pattern lists are read before anything is touched, so that an
   // unreadable one leaves the area exactly as it was.
   const WantedFilter filter = LoadWantedFilter(run, area);
-  const std::string list_path = host::HostPath(h, list);
-
-  // The working copy. Where it would be the list itself (TEMPDIR is the
-  // area directory) or any file that is there already (the list of another
-  // area in that directory), creating it would empty that file: a name that
-  // no DOS directory could hold is used instead, so it is neither a list nor
-  // any file of an area. A symbolic link at the name is left in place, so
-  // that creating the copy fails on it. Messages name the file actually used.
-  std::string work = area.TEMPDIR + "files.bbs";
-  std::string work_path = host::HostPath(h, work);
-  host::FileStatus at_work = h.Stat(work_path);
-  if (work_path == list_path ||
-      (!at_work.is_link && at_work.type != host::EntryType::kMissing)) {
-    work = area.TEMPDIR + "files.bbs.tmp";
-    work_path = host::HostPath(h, work);
+  std::string err, list_path;
+  if (!host::HostPath(h, list, &list_path, &err)) {
+    ListFailure(run, "Couldn't read " + list, err);
   }
 
   // 1. Backup or creation. The old lines are read once, as bytes, and the
-  // backup gets every one of them: lines of any length, Ctrl-Z and all.
+  // backup gets every one of them: lines of any length, Ctrl-Z and all. The
+  // backup replaces the previous one only once it is complete, so a failed
+  // backup never cuts the one before.
   std::string old_contents;
-  if (!FileExists(h, list)) {
+  const bool exists = FileExists(h, list, &err);
+  if (!err.empty()) ListFailure(run, "Couldn't read " + list, err);
+  if (!exists) {
     // Only a new file is made: a read-only list, a directory or a link of
     // that name is left alone, as DOS refused to create over them.
-    if (!WriteWholeFile(h, list_path, host::OpenMode::kCreateNew, "\r\n")) {
+    if (!WriteNewFile(h, list_path, "\r\n")) {
       ListFailure(run, "Couldn't create " + list);
     }
     old_contents = "\r\n";
   } else {
-    std::string backup = BackupName(list);
-    std::string backup_path = host::HostPath(h, backup);
-    if (backup_path == list_path) {
-      // FILES.BAK would be its own backup and keep nothing of the old list.
-      backup = list + ".bak";
-      backup_path = host::HostPath(h, backup);
-    }
-    if (!h.ReadFile(list_path, &old_contents) ||
-        !WriteWholeFile(h, backup_path, host::OpenMode::kTruncate,
-                        old_contents)) {
-      ListFailure(run, "Couldn't make backup of " + list);
+    std::string backup, backup_path;
+    if (!ResolveBackup(h, list, list_path, &backup, &backup_path, &err) ||
+        h.ReadFile(list_path, &old_contents, &err) != host::ReadStatus::kOk ||
+        !ReplaceWholeFile(h, backup_path, old_contents, &err)) {
+      ListFailure(run, "Couldn't make backup of " + list, err);
     }
   }
 
   // The one directory search of the area: the rewrite's lookups, the new
-  // files, and the area scan after us all use it.
-  std::vector<host::FoundFile> files = host::FindFiles(h, area.AREADIR + "*.*");
-
-  // 2. The working copy, private and never through a symbolic link.
-  host::FileHandle work_file = h.OpenForWriting(work_path, host::OpenMode::kPrivate);
-  if (work_file < 0) {
-    ListFailure(run, "Handling of " + work + " or " + list + " failed");
+  // files, and the area scan after us all use it. A directory that cannot
+  // be read is no empty one: with DELOFFLINES every entry would go.
+  std::vector<host::FoundFile> files;
+  if (host::FindFiles(h, area.AREADIR + "*.*", &files, &err) ==
+      host::ReadStatus::kError) {
+    ListFailure(run, "Couldn't read " + area.AREADIR, err);
   }
 
-  // 3. Rewrite. Lines stay whole; only an entry's name field is upper-cased.
+  // 2. Rewrite. Lines stay whole; only an entry's name field is upper-cased.
   // The upper-cased heads of the lines kept answer the new-files step's
   // "does a line start with this name" without reading the list again.
   DirectoryIndex directory(files);
@@ -239,12 +248,8 @@ std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
       line_heads.insert(std::move(head));
     }
   }
-  bool written = h.Write(work_file, rewritten);
-  if (!h.Close(work_file) || !written) {
-    ListFailure(run, "Couldn't create " + work);
-  }
 
-  // 5. New files, decided before the write-back so that the list is written
+  // 3. New files, decided before the list is written, so that it is written
   // once. A name that starts some line counts as listed (README beside
   // README.TXT), and so does a name added a moment before.
   std::string added;
@@ -257,24 +262,37 @@ std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
     line_heads.insert(std::move(key));
   }
 
-  // 4. Write-back, then the working copy goes. Should the write-back fail,
-  // the backup still holds every byte of the old list.
-  if (!WriteWholeFile(h, list_path, host::OpenMode::kTruncate, rewritten + added)) {
-    ListFailure(run, "Couldn't write back " + work + " to " + list);
+  // 4. The new list goes to a temporary file beside the list (beside the
+  // file a link leads to) and replaces the list when it is on the disk.
+  // Until then the list is untouched; from then on the backup holds the old
+  // one. Messages name the temporary file actually used.
+  host::Replacement r;
+  if (!host::StartReplacement(h, list_path, &r, &err)) {
+    ListFailure(run, "Couldn't replace " + list, err);
   }
-  if (EraseFile(h, work) != 0) {
-    ListFailure(run, "Couldn't erase " + work);
+  const std::string work = r.temp.empty() ? r.target : r.temp;
+  if (!h.Write(r.file, rewritten) || !h.Write(r.file, added)) {
+    host::DropReplacement(h, &r);
+    ListFailure(run, "Couldn't create " + work);
+  }
+  if (!host::FinishReplacement(h, &r, &err)) {
+    ListFailure(run, "Couldn't write back " + work + " to " + list, err);
   }
 
   // The list has a new size and date; the area scan reads them from here.
   // Only a name that could be the list is mapped to a host path.
   const std::string list_base = NationalUpperText(list.substr(FileNameStart(list)));
   for (host::FoundFile& file : files) {
-    if (NationalUpperText(file.name) != list_base ||
-        host::HostPath(h, area.AREADIR + file.name) != list_path) {
-      continue;
+    if (NationalUpperText(file.name) != list_base) continue;
+    std::string file_path;
+    if (!host::HostPath(h, area.AREADIR + file.name, &file_path, &err)) {
+      ListFailure(run, "Couldn't read " + area.AREADIR + file.name, err);
     }
+    if (file_path != list_path) continue;
     host::FileStatus status = h.Stat(list_path);
+    if (status.type == host::EntryType::kError) {
+      ListFailure(run, "Couldn't read " + list, status.error);
+    }
     file.size = status.size;
     file.modified = status.modified;
   }

@@ -258,52 +258,116 @@ TEST(FilesBbsTest, TempDirectoryThatIsTheAreaDirectory) {
   }
 }
 
-TEST(FilesBbsTest, WorkingCopyNeverReplacesAFile) {
+// The names in /FILES that begin with "." (temporary files).
+std::vector<std::string> HiddenNames(const host::MemoryHost& fs) {
+  std::vector<std::string> hidden;
+  for (const std::string& name : fs.Names("/FILES")) {
+    if (name[0] == '.') hidden.push_back(name);
+  }
+  return hidden;
+}
+
+// The list and its backup are written beside them and renamed into place:
+// the temporary directory is not used at all, and nothing is left.
+TEST(FilesBbsTest, NothingIsWrittenInTheTemporaryDirectory) {
+  host::MemoryHost fs;
+  AddPatterns(fs, "*.*", "FILES.*");
+  fs.AddFile(kList, E("a.zip", "x"));
+  fs.AddFile("/FILES/A.ZIP", "a");
+  fs.AddFile("/TMP/files.bbs", "other area");
+  fs.AddSymlink("/TMP/files.bbs.tmp", "/TMP/planted");
+  Outcome outcome = Maintain(fs, fs, Area());
+  EXPECT_EQ(0, outcome.exit_code) << outcome.console;
+  EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kList));
+  EXPECT_EQ(E("a.zip", "x"), fs.Contents(kBackup));
+  EXPECT_EQ((std::vector<std::string>{"files.bbs", "files.bbs.tmp"}),
+            fs.Names("/TMP"));
+  EXPECT_EQ("other area", fs.Contents("/TMP/files.bbs"));
+  EXPECT_TRUE(HiddenNames(fs).empty());
+  EXPECT_EQ(0u, fs.OpenFileCount());
+  EXPECT_EQ((std::vector<std::string>{kBackup, kList}), fs.files_replaced);
+  // The list keeps its permission bits.
+  EXPECT_EQ(0644u, fs.Mode(kList));
+}
+
+// A list or backup that is a symbolic link of the user's own is replaced
+// where it leads, and the link stays; one that another user planted is
+// never written through.
+TEST(FilesBbsTest, LinksAreFollowedOnlyWhenTrusted) {
   struct Case {
     const char* title;
-    void (*plant)(host::MemoryHost&);
+    const char* link;      // where the link is
+    bool foreign;
+    int code;
+    const char* message;
   } cases[] = {
-      {"another area's list", [](host::MemoryHost& fs) {
-         fs.AddFile("/TMP/files.bbs", "other area");
-       }},
+      {"own link as list", kList, false, 0, ""},
+      {"own link as backup", kBackup, false, 0, ""},
+      {"planted link as list", kList, true, 4,
+       "Couldn't replace C:\\FILES\\FILES.BBS (Symbolic link owned by another "
+       "user)"},
+      {"planted link as backup", kBackup, true, 4,
+       "Couldn't make backup of C:\\FILES\\FILES.BBS (Symbolic link owned by "
+       "another user)"},
   };
+  const std::string original = E("a.zip", "x");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     host::MemoryHost fs;
-    AddPatterns(fs, "*.*", "FILES.*");
-    fs.AddFile(kList, E("a.zip", "x"));
-    c.plant(fs);
+    AddPatterns(fs, "*.ZIP", "");
+    fs.AddFile("/FILES/A.ZIP", "a");
+    const bool list_link = std::string(c.link) == kList;
+    fs.AddFile("/DATA/real", list_link ? original : "old backup");
+    if (!list_link) fs.AddFile(kList, original);
+    fs.AddSymlink(c.link, "/DATA/real", c.foreign);
     Outcome outcome = Maintain(fs, fs, Area());
-    EXPECT_EQ(0, outcome.exit_code) << outcome.console;
-    EXPECT_EQ("other area", fs.Contents("/TMP/files.bbs"));
+    EXPECT_EQ(c.code, outcome.exit_code);
+    EXPECT_TRUE(fs.IsSymlink(c.link));
+    EXPECT_TRUE(HiddenNames(fs).empty());
+    EXPECT_TRUE(fs.Names("/DATA") == std::vector<std::string>{"real"});
+    if (c.code != 0) {
+      EXPECT_EQ("Error: " + std::string(c.message) + "!\r\n", outcome.console);
+      EXPECT_EQ(original, fs.Contents(kList));
+      continue;
+    }
     EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kList));
-    EXPECT_FALSE(fs.Exists("/TMP/files.bbs.tmp"));
+    EXPECT_EQ(original, fs.Contents(kBackup));
+    EXPECT_EQ(list_link ? E("A.ZIP", "x") : original, fs.Contents("/DATA/real"));
   }
 }
 
-// A link at the working copy's name makes its creation fail, whether it
-// points to a file or nowhere; nothing is written through it.
-TEST(FilesBbsTest, WorkingCopyRefusesALink) {
-  for (bool dangling : {true, false}) {
-    SCOPED_TRACE(dangling ? "dangling" : "to a file");
+// An area directory that cannot be read is no empty one: with DELOFFLINES
+// the run would otherwise drop every entry, and the next run would back up
+// the empty list over the only copy.
+TEST(FilesBbsTest, UnreadableAreaDirectoryEndsTheRun) {
+  struct Case {
+    const char* title;
+    void (*fault)(host::MemoryHost&);
+    const char* message;
+  } cases[] = {
+      {"cannot be listed", [](host::MemoryHost& fs) {
+         fs.SetReadError("/FILES", "Permission denied");
+       }, "Couldn't read C:\\FILES\\ (Permission denied)"},
+      {"an entry cannot be examined", [](host::MemoryHost& fs) {
+         fs.SetStatError("/FILES/A.ZIP", "Input/output error");
+       }, "Couldn't read C:\\FILES\\ (A.ZIP: Input/output error)"},
+  };
+  const std::string original = E("A.ZIP", "first") + E("B.ZIP", "second");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
     host::MemoryHost fs;
-    AddPatterns(fs, "*.*", "");
-    fs.AddFile(kList, E("A.ZIP", "x"));
-    if (!dangling) fs.AddFile("/TMP/planted", "other area");
-    fs.AddSymlink("/TMP/files.bbs", "/TMP/planted");
-    Outcome outcome = Maintain(fs, fs, Area());
+    AddPatterns(fs, "*.ZIP", "");
+    fs.AddFile("/FILES/A.ZIP", "a");
+    fs.AddFile("/FILES/B.ZIP", "b");
+    fs.AddFile(kList, original);
+    fs.AddFile(kBackup, "");  // found by its exact name, without a listing
+    c.fault(fs);
+    SettingsBlock area = Area();
+    area.DELOFFLINES = true;
+    Outcome outcome = Maintain(fs, fs, area);
     EXPECT_EQ(4, outcome.exit_code);
-    EXPECT_EQ(
-        "Error: Handling of C:\\TMP\\files.bbs or C:\\FILES\\FILES.BBS "
-        "failed!\r\n",
-        outcome.console);
-    EXPECT_EQ(!dangling, fs.Exists("/TMP/planted"));
-    if (!dangling) {
-      EXPECT_EQ("other area", fs.Contents("/TMP/planted"));
-    }
-    EXPECT_FALSE(fs.Exists("/TMP/files.bbs.tmp"));
-    EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kList));
-    EXPECT_EQ(E("A.ZIP", "x"), fs.Contents(kBackup));
+    EXPECT_EQ("Error: " + std::string(c.message) + "!\r\n", outcome.console);
+    EXPECT_EQ(original, fs.Contents(kList));
   }
 }
 
@@ -320,8 +384,11 @@ TEST(FilesBbsTest, AListThatCannotBeWrittenIsNotReplaced) {
 TEST(FilesBbsTest, FailureAtEachStep) {
   using host::CallKind;
   const std::string original = E("a.zip", std::string(400, 'd')) + "OLD.ZIP\r\n";
-  const std::string work_name = "C:\\TMP\\files.bbs";
   const std::string list_name = "C:\\FILES\\FILES.BBS";
+  const std::string work = "/FILES/.FILES.BBS.000002";
+  const std::string backup = "Couldn't make backup of " + list_name;
+  const std::string write_back = "Couldn't write back " + work + " to " + list_name;
+  const std::string io = " (Input/output error)";
   struct Case {
     const char* title;
     bool list_missing;
@@ -332,27 +399,27 @@ TEST(FilesBbsTest, FailureAtEachStep) {
       {"create", true, CallKind::kOpenForWriting, 1,
        "Couldn't create " + list_name},
       {"create, write", true, CallKind::kWrite, 1, "Couldn't create " + list_name},
-      {"backup, read", false, CallKind::kReadFile, 3,
-       "Couldn't make backup of " + list_name},
-      {"backup, open", false, CallKind::kOpenForWriting, 1,
-       "Couldn't make backup of " + list_name},
-      {"backup, write", false, CallKind::kWrite, 1,
-       "Couldn't make backup of " + list_name},
-      {"backup, close", false, CallKind::kClose, 1,
-       "Couldn't make backup of " + list_name},
-      {"open working copy", false, CallKind::kOpenForWriting, 2,
-       "Handling of " + work_name + " or " + list_name + " failed"},
-      {"write working copy", false, CallKind::kWrite, 2,
-       "Couldn't create " + work_name},
-      {"close working copy", false, CallKind::kClose, 2,
-       "Couldn't create " + work_name},
-      {"write-back, open", false, CallKind::kOpenForWriting, 3,
-       "Couldn't write back " + work_name + " to " + list_name},
-      {"write-back, write", false, CallKind::kWrite, 3,
-       "Couldn't write back " + work_name + " to " + list_name},
-      {"write-back, close", false, CallKind::kClose, 3,
-       "Couldn't write back " + work_name + " to " + list_name},
-      {"erase", false, CallKind::kRemoveFile, 1, "Couldn't erase " + work_name},
+      {"backup, read", false, CallKind::kReadFile, 3, backup + io},
+      {"backup, resolve", false, CallKind::kResolveForWriting, 1, backup + io},
+      {"backup, temporary file", false, CallKind::kCreateUniqueFile, 1,
+       backup + io},
+      {"backup, write", false, CallKind::kWrite, 1, backup},
+      {"backup, permissions", false, CallKind::kMatchPermissions, 1, backup + io},
+      {"backup, sync", false, CallKind::kSyncFile, 1, backup + io},
+      {"backup, close", false, CallKind::kClose, 1, backup},
+      {"backup, rename", false, CallKind::kReplaceFile, 1, backup + io},
+      {"directory", false, CallKind::kListDirectory, 1,
+       "Couldn't read C:\\FILES\\" + io},
+      {"rewrite, resolve", false, CallKind::kResolveForWriting, 2,
+       "Couldn't replace " + list_name + io},
+      {"rewrite, temporary file", false, CallKind::kCreateUniqueFile, 2,
+       "Couldn't replace " + list_name + io},
+      {"rewrite, write", false, CallKind::kWrite, 2, "Couldn't create " + work},
+      {"rewrite, permissions", false, CallKind::kMatchPermissions, 2,
+       write_back + io},
+      {"rewrite, sync", false, CallKind::kSyncFile, 2, write_back + io},
+      {"rewrite, close", false, CallKind::kClose, 2, write_back},
+      {"rewrite, rename", false, CallKind::kReplaceFile, 2, write_back + io},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -360,6 +427,7 @@ TEST(FilesBbsTest, FailureAtEachStep) {
     AddPatterns(fs, "*.ZIP", "");
     fs.AddFile("/FILES/A.ZIP", "a");
     fs.AddFile("/FILES/NEW.ZIP", "n");
+    fs.AddFile(kBackup, "last run's backup");
     if (!c.list_missing) fs.AddFile(kList, original);
     host::FaultHost faults(fs);
     faults.FailCall(c.kind, c.nth);
@@ -367,14 +435,17 @@ TEST(FilesBbsTest, FailureAtEachStep) {
     EXPECT_EQ(1, faults.Failures(c.kind));
     EXPECT_EQ(4, outcome.exit_code);
     EXPECT_EQ("Error: " + c.message + "!\r\n", outcome.console);
+    // No temporary file and no open file is left.
+    EXPECT_TRUE(HiddenNames(fs).empty());
+    EXPECT_EQ(0u, fs.OpenFileCount());
     if (c.list_missing) continue;
-    // Nothing of the old list is lost: the list or its backup has it all.
-    EXPECT_TRUE(fs.Contents(kList) == original || fs.Contents(kBackup) == original)
-        << fs.Contents(kList);
-    // Before the backup is complete the list is not touched at all.
+    // Before the backup is complete neither file is touched; after it, the
+    // list stays as it was until it is replaced whole.
     if (c.message.find("backup") != std::string::npos) {
       EXPECT_EQ(original, fs.Contents(kList));
+      EXPECT_EQ("last run's backup", fs.Contents(kBackup));
     } else {
+      EXPECT_EQ(original, fs.Contents(kList));
       EXPECT_EQ(original, fs.Contents(kBackup));
     }
   }

@@ -7,6 +7,7 @@
 
 #include "config/settings.h"
 #include "host/host.h"
+#include "host/replacement.h"
 
 struct RunState;
 
@@ -29,13 +30,17 @@ enum class ListKind {
 constexpr int kListKindCount = 13;
 
 /// One output list: its file name and, when it was created, its open file.
-/// A list whose name equals that of a list created before it has no file of
-/// its own; owner then names the list whose file it shares.
+/// The file is a replacement (host/replacement.h): the list is written under
+/// a temporary name and takes the place of the old list only when it is
+/// complete. A list whose name, or the file that name leads to, is that of a
+/// list created before it has no file of its own; owner then names the list
+/// whose file it shares.
 struct OutputList {
   std::string name;
   host::FileHandle file = -1;
   bool open = false;
   int owner = -1;  // index of the list whose file this one shares, or -1
+  host::Replacement replacement;  // while open
 };
 
 struct OutputLists {

@@ -73,8 +73,8 @@ const RegionTarget kRegionTargets[] = {
 };
 
 // On every way out of the run driver, a fatal error included: the lists
-// still open are written out (what they hold stays, nothing is reported any
-// more), and keyword lines go to the block they went to before.
+// still open are abandoned (their temporary files go, the old lists stay as
+// they were), and keyword lines go to the block they went to before.
 class ListRunGuard {
  public:
   ListRunGuard(RunState& run, ListRun& lr)
@@ -82,7 +82,7 @@ class ListRunGuard {
   ~ListRunGuard() {
     for (OutputList& list : lr_.lists.lists) {
       if (!list.open) continue;
-      run_.host.Close(list.file);
+      host::DropReplacement(run_.host, &list.replacement);
       list.open = false;
       list.file = -1;
     }
@@ -97,10 +97,31 @@ class ListRunGuard {
   SettingsBlock* previous_binding_;
 };
 
+[[noreturn]] void CreateFailure(RunState& run, const OutputList& list,
+                                const std::string& reason) {
+  FatalError(run.console, exit_code::kOutputList,
+             WithReason("Couldn't create " + list.name, reason));
+}
+
+// The earlier open list whose name, host path or target file is the one
+// given; -1 when there is none.
+int SharedOwner(const ListRun& lr, std::size_t index, const std::string& name,
+                const std::string* host_paths, const std::string& path,
+                const std::string& target) {
+  for (std::size_t earlier = 0; earlier < index; ++earlier) {
+    const OutputList& other = lr.lists.lists[earlier];
+    if (other.open && (other.name == name || host_paths[earlier] == path ||
+                       other.replacement.target == target)) {
+      return static_cast<int>(earlier);
+    }
+  }
+  return -1;
+}
+
 // Creates the lists in their order. A list whose file is already open for an
 // earlier list, by its name or by the file that name leads to, shares that
-// file instead of opening it a second time: two handles on one file would
-// leave only what the last one wrote.
+// file instead of opening it a second time: two files renamed over one name
+// would leave only what the last one held.
 void CreateLists(RunState& run, ListRun& lr) {
   std::string host_paths[kListKindCount];
   for (const ListSource& source : kCreationOrder) {
@@ -110,22 +131,25 @@ void CreateLists(RunState& run, ListRun& lr) {
     list.name = run.GlobalSettings.*source.name;
     if (!(run.GlobalSettings.*source.mailer) || list.name.empty()) continue;
 
-    std::string path = host::HostPath(run.host, list.name);
-    for (std::size_t earlier = 0; earlier < index; ++earlier) {
-      const OutputList& other = lr.lists.lists[earlier];
-      if (other.open &&
-          (other.name == list.name || host_paths[earlier] == path)) {
-        list.owner = static_cast<int>(earlier);
-        break;
-      }
+    std::string path, err;
+    if (!host::HostPath(run.host, list.name, &path, &err)) {
+      CreateFailure(run, list, err);
     }
+    list.owner = SharedOwner(lr, index, list.name, host_paths, path, path);
     if (list.owner >= 0) continue;
 
-    list.file = run.host.OpenForWriting(path, host::OpenMode::kTruncate);
-    if (list.file < 0) {
-      FatalError(run.console, exit_code::kOutputList,
-                 "Couldn't create " + list.name);
+    if (!host::StartReplacement(run.host, path, &list.replacement, &err)) {
+      CreateFailure(run, list, err);
     }
+    // Another name (a link) may lead to the file of an earlier list.
+    int owner = SharedOwner(lr, index, list.name, host_paths, path,
+                            list.replacement.target);
+    if (owner >= 0) {
+      host::DropReplacement(run.host, &list.replacement);
+      list.owner = owner;
+      continue;
+    }
+    list.file = list.replacement.file;
     list.open = true;
     host_paths[index] = path;
   }
@@ -169,16 +193,18 @@ void FinishArea(RunState& run, ListRun& lr) {
   lr.AreaSettings = run.GlobalSettings;
 }
 
+// Puts every list in place of its old one, each whole.
 void CloseLists(RunState& run, ListRun& lr) {
   for (ListKind kind : kCloseOrder) {
     OutputList& list = lr.lists[kind];
     if (!list.open) continue;
-    bool closed = run.host.Close(list.file);
+    std::string err;
+    bool done = host::FinishReplacement(run.host, &list.replacement, &err);
     list.open = false;
     list.file = -1;
-    if (!closed) {
+    if (!done) {
       FatalError(run.console, exit_code::kOutputList,
-                 "Couldn't write to " + list.name);
+                 WithReason("Couldn't write to " + list.name, err));
     }
   }
 }
@@ -194,11 +220,11 @@ void RunLists(RunState& run) {
 
   CreateLists(run, lr);
 
-  std::string contents;
-  if (!run.host.ReadFile(host::HostPath(run.host, run.ConfigFileName),
-                         &contents)) {
+  std::string contents, err;
+  if (ReadDosFile(run.host, run.ConfigFileName, &contents, &err) !=
+      host::ReadStatus::kOk) {
     FatalError(run.console, exit_code::kConfig,
-               "Couldn't read configuration file");
+               WithReason("Couldn't read configuration file", err));
   }
   host::TextLineReader config(std::move(contents));
   std::string line;

@@ -57,13 +57,37 @@ struct DriverWorld {
   std::string List(const std::string& name) {
     return mem.Contents("/cwd/" + name);
   }
-  // The files of the current directory opened for writing, in order.
+  // The lists of the current directory begun, in order: each is written to
+  // a temporary file ".NAME.NNNNNN" beside it.
   std::vector<std::string> ListsCreated() const {
     std::vector<std::string> created;
     for (const std::string& path : mem.files_written) {
-      if (path.rfind("/cwd/", 0) == 0) created.push_back(path.substr(5));
+      if (path.rfind("/cwd/.", 0) != 0) continue;
+      created.push_back(path.substr(6, path.size() - 6 - 7));
     }
     return created;
+  }
+  // Temporary files left in the current directory.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> left;
+    for (const std::string& name : mem.Names("/cwd")) {
+      if (name[0] == '.') left.push_back(name);
+    }
+    return left;
+  }
+  // Last night's lists, there before the run.
+  void PreviousLists() {
+    for (const char* name : {"ALLFILES.TXT", "OKFILE.LST", "KNOWN.LST"}) {
+      mem.AddFile(std::string("/cwd/") + name, std::string("old ") + name);
+    }
+  }
+  void ExpectPreviousLists() const {
+    for (const char* name : {"ALLFILES.TXT", "OKFILE.LST", "KNOWN.LST"}) {
+      EXPECT_EQ(std::string("old ") + name,
+                mem.Contents(std::string("/cwd/") + name));
+    }
+    EXPECT_EQ(std::vector<std::string>{}, Leftovers());
+    EXPECT_EQ(0u, mem.OpenFileCount());
   }
 };
 
@@ -168,6 +192,28 @@ TEST(RunDriver, CreatesTheListsInOrderAndSharesEqualNames) {
   EXPECT_EQ("", w.List("AVAIL.TXT"));
   EXPECT_EQ("", w.List("FDFL.TXT"));
   EXPECT_EQ(0u, w.mem.OpenFileCount());
+  EXPECT_EQ(std::vector<std::string>{}, w.Leftovers());
+}
+
+// Two names that lead to one file (a link) share one temporary file, as
+// equal names do: two would leave only the list renamed last.
+TEST(RunDriver, NamesLeadingToOneFileShareIt) {
+  DriverWorld w;
+  w.mem.AddFile("/cwd/REAL.LST", "old");
+  w.mem.AddSymlink("/cwd/OK.LST", "REAL.LST");
+  w.mem.AddSymlink("/cwd/KNOWN.LST", "REAL.LST");
+  SettingsBlock& g = w.run.GlobalSettings;
+  g.BT = true;
+  g.BTOKFILENAME = "OK.LST";
+  g.BTKREQLISTNAME = "KNOWN.LST";
+  w.Config(
+      "[GLOBAL]\r\n[AREA]\r\nAREANAME=Games\r\nAREADIR=C:\\GAMES\r\n"
+      "[OKFILE]\r\nok line\r\n[KNOWNREQLIST]\r\nknown line\r\n");
+  ASSERT_EQ(-1, w.Run()) << w.mem.console();
+  EXPECT_EQ(CrLfLines({"ok line", "known line"}), w.List("REAL.LST"));
+  EXPECT_TRUE(w.mem.IsSymlink("/cwd/OK.LST"));
+  EXPECT_TRUE(w.mem.IsSymlink("/cwd/KNOWN.LST"));
+  EXPECT_EQ(std::vector<std::string>{}, w.Leftovers());
 }
 
 TEST(RunDriver, ListsThatAreSwitchedOffOrUnnamed) {
@@ -220,8 +266,11 @@ TEST(RunDriver, ListsFedBySomeAreasCountOnlyThose) {
   EXPECT_EQ(CrLfLines({"Area Tools", kBar, "1 files"}), w.List("AVAIL.TXT"));
 }
 
-TEST(RunDriver, FatalErrorsLeaveTheListsWrittenSoFar) {
+// A list is put in place only when the whole run has written it: after a
+// fatal error every list is last night's, and no temporary file is left.
+TEST(RunDriver, FatalErrorsLeaveThePreviousLists) {
   DriverWorld w;
+  w.PreviousLists();
   SettingsBlock& g = w.run.GlobalSettings;
   g.BT = true;
   g.BTKREQLISTNAME = "KNOWN.LST";
@@ -234,9 +283,7 @@ TEST(RunDriver, FatalErrorsLeaveTheListsWrittenSoFar) {
   EXPECT_EQ(
       "Processing Area: Games\r\nError: No OKFILE filename given!\r\n",
       w.mem.console());
-  EXPECT_EQ(CrLfLines({"List of Test BBS", "Area Games", kFoo, "1 files"}),
-            w.List("ALLFILES.TXT"));
-  EXPECT_EQ(0u, w.mem.OpenFileCount());
+  w.ExpectPreviousLists();
   EXPECT_EQ(&w.run.GlobalSettings, w.run.bound_settings);
 }
 
@@ -263,7 +310,9 @@ TEST(RunDriver, FailuresBeforeTheAreas) {
          w.run.GlobalSettings.BT = true;
          w.run.GlobalSettings.BTOKFILENAME = "NODIR\\OKFILE.LST";
        },
-       5, "Error: Couldn't create NODIR\\OKFILE.LST!\r\n"},
+       5,
+       "Error: Couldn't create NODIR\\OKFILE.LST (No such file or "
+       "directory)!\r\n"},
       {"a configuration file that cannot be read",
        [](DriverWorld& w) { w.run.ConfigFileName = "GONE.CFG"; }, 3,
        "Error: Couldn't read configuration file!\r\n"},
@@ -274,13 +323,12 @@ TEST(RunDriver, FailuresBeforeTheAreas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DriverWorld w;
+    w.PreviousLists();
     w.Config("[GLOBAL]\r\n[AREA]\r\nAREADIR=C:\\GAMES\r\n");
     c.set(w);
     EXPECT_EQ(c.code, w.Run());
     EXPECT_EQ(c.console, w.mem.console());
-    EXPECT_TRUE(w.mem.Exists("/cwd/ALLFILES.TXT"));
-    EXPECT_EQ("", w.List("ALLFILES.TXT"));
-    EXPECT_EQ(0u, w.mem.OpenFileCount());
+    w.ExpectPreviousLists();
   }
 }
 
@@ -307,25 +355,25 @@ TEST(RunDriver, WriteAndCloseFailuresOfTheLists) {
   {
     SCOPED_TRACE("the second region line cannot be written");
     DriverWorld w;
+    w.PreviousLists();
     prepare(w);
     w.faults.FailCall(host::CallKind::kWrite, writes);
     EXPECT_EQ(5, w.Run());
     EXPECT_EQ("Processing Area: Games\r\nError: Couldn't write to OKFILE.LST!\r\n",
               w.mem.console());
-    EXPECT_EQ(CrLfLines({"first"}), w.List("OKFILE.LST"));
-    EXPECT_EQ(0u, w.mem.OpenFileCount());
+    w.ExpectPreviousLists();
   }
   {
-    SCOPED_TRACE("the FileList, closed first, cannot be written out");
+    SCOPED_TRACE("the FileList, put in place first, cannot be written out");
     DriverWorld w;
+    w.PreviousLists();
     prepare(w);
     w.faults.FailCall(host::CallKind::kClose, closes - 1);
     EXPECT_EQ(5, w.Run());
     EXPECT_EQ(
         "Processing Area: Games\r\nError: Couldn't write to ALLFILES.TXT!\r\n",
         w.mem.console());
-    // The other list is still written out whole.
-    EXPECT_EQ(CrLfLines({"first", "second"}), w.List("OKFILE.LST"));
-    EXPECT_EQ(0u, w.mem.OpenFileCount());
+    // The other list, not in place yet, stays last night's as well.
+    w.ExpectPreviousLists();
   }
 }

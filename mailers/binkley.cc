@@ -6,10 +6,10 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
-#include "host/dos_path.h"
 #include "host/host.h"
 #include "host/text_file.h"
 #include "mailers/setup_file.h"
+#include "util/file_helpers.h"
 #include "util/strings.h"
 
 namespace {
@@ -64,9 +64,10 @@ void ImportBinkleySetup(RunState& run) {
   SettingsBlock& s = run.GlobalSettings;
 
   LocateSetupFile(run, &s.BTCFGNAME, "BINKLEY", "BINKLEY.CFG", "BinkleyTerm");
-  std::string contents;
-  if (!run.host.ReadFile(host::HostPath(run.host, s.BTCFGNAME), &contents)) {
-    Fatal(run, "Couldn't read " + s.BTCFGNAME);
+  std::string contents, err;
+  if (ReadDosFile(run.host, s.BTCFGNAME, &contents, &err) !=
+      host::ReadStatus::kOk) {
+    Fatal(run, WithReason("Couldn't read " + s.BTCFGNAME, err));
   }
   host::TextLineReader reader(std::move(contents));
   std::string line;

@@ -402,7 +402,8 @@ TEST(BinkleyReadTest, AFileThatCannotBeRead) {
   StepOutcome outcome = RunStep(files, [&run] { ImportBinkleySetup(run); });
   EXPECT_EQ(3, outcome.code);
   EXPECT_EQ(
-      std::string(kReading) + "Error: Couldn't read /BT\\BINKLEY.CFG!\r\n",
+      std::string(kReading) +
+          "Error: Couldn't read /BT\\BINKLEY.CFG (Input/output error)!\r\n",
       outcome.console);
 }
 

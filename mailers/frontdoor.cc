@@ -5,9 +5,9 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
-#include "host/dos_path.h"
 #include "host/host.h"
 #include "mailers/setup_file.h"
+#include "util/file_helpers.h"
 
 namespace {
 
@@ -52,11 +52,11 @@ void ImportFrontDoorSetup(RunState& run) {
   SettingsBlock& s = run.GlobalSettings;
 
   LocateSetupFile(run, &s.FDCFGNAME, "FD", "SETUP.FD", "FrontDoor");
-  std::string record;
-  if (!run.host.ReadFile(host::HostPath(run.host, s.FDCFGNAME), &record,
-                         kFrontDoorSetupSize) ||
+  std::string record, err;
+  if (ReadDosFile(run.host, s.FDCFGNAME, &record, &err, kFrontDoorSetupSize) !=
+          host::ReadStatus::kOk ||
       record.size() < kFrontDoorSetupSize) {
-    Fatal(run, "Couldn't read " + s.FDCFGNAME);
+    Fatal(run, WithReason("Couldn't read " + s.FDCFGNAME, err));
   }
   if (!IsKnownSetup(record)) {
     Fatal(run, "Can't handle SETUP.FD: wrong version or fingerprint");

@@ -233,7 +233,8 @@ TEST(FrontDoorReadTest, AFileThatCannotBeRead) {
   run.GlobalSettings.FDFLNAME = "FDFILES.LST";
   StepOutcome outcome = RunStep(files, [&run] { ImportFrontDoorSetup(run); });
   EXPECT_EQ(3, outcome.code);
-  EXPECT_EQ(std::string(kReading) + "Error: Couldn't read /FD\\SETUP.FD!\r\n",
+  EXPECT_EQ(std::string(kReading) +
+                "Error: Couldn't read /FD\\SETUP.FD (Input/output error)!\r\n",
             outcome.console);
 }
 

@@ -24,15 +24,24 @@ void LocateSetupFile(RunState& run, std::string* name, const char* variable,
     }
     *name = AddBackslash(*dir) + file_name;
   }
-  if (!FileExists(run.host, *name)) Fatal(run, "Couldn't open " + *name);
+  std::string err;
+  if (!FileExists(run.host, *name, &err)) {
+    Fatal(run, WithReason(err.empty() ? "Couldn't open " + *name
+                                      : "Couldn't read " + *name,
+                          err));
+  }
+  run.input_files.push_back(*name);
   run.console.StatusLine("Reading " + *name);
 }
 
 void CheckCreatable(RunState& run,
                     std::initializer_list<const std::string*> names) {
   for (const std::string* name : names) {
-    if (!name->empty() && !CanCreateFile(run.host, *name)) {
-      Fatal(run, "Couldn't create " + *name);
+    std::string err;
+    if (!name->empty() && !CanCreateFile(run.host, *name, &err)) {
+      Fatal(run, WithReason(err.empty() ? "Couldn't create " + *name
+                                        : "Couldn't read " + *name,
+                            err));
     }
   }
 }

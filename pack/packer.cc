@@ -5,6 +5,7 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/host.h"
 #include "pack/swap.h"
 #include "util/file_helpers.h"
 #include "util/strings.h"
@@ -28,13 +29,24 @@ void RunPacker(RunState& run, const std::string& archive,
   run.console.WriteLine(s.PACKCOMMAND + " " + s.PACKPARAMETERS + " " + archive +
                         " " + list);
   std::string tail = s.PACKPARAMETERS + " " + archive + " " + list;
-  // The archiver's own exit code is not looked at: only a failed start is an
-  // error, as the archivers of the time had no common convention.
+  host::ChildEnd end;
   int status = s.SWAPTOEMS || s.SWAPTODISK
-                   ? RunWithSwap(run.host, &run.swap, s.PACKCOMMAND, tail)
-                   : StartChild(run.host, s.PACKCOMMAND, tail);
+                   ? RunWithSwap(run.host, &run.swap, s.PACKCOMMAND, tail, &end)
+                   : StartChild(run.host, s.PACKCOMMAND, tail, &end);
   if (status != 0) {
     FatalError(run.console, exit_code::kPacker, "Couldn't pack " + list);
+  }
+  // An archiver that fails has not packed the list: reporting success would
+  // let DELLISTS delete the only copy.
+  if (end.signal != 0) {
+    FatalError(run.console, exit_code::kPacker,
+               WithReason("Couldn't pack " + list,
+                          "archiver ended by signal " + NumberText(end.signal)));
+  }
+  if (end.exit_code != 0) {
+    FatalError(run.console, exit_code::kPacker,
+               WithReason("Couldn't pack " + list,
+                          "archiver exit code " + NumberText(end.exit_code)));
   }
   run.console.WriteLine("");
   if (run.swap.SwapSize != 0) {

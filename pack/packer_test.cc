@@ -16,6 +16,12 @@
 
 namespace {
 
+// Releases the swap area as Run does; the swap file must go.
+void ReleaseSwap(host::Host& h, SwapArea* swap) {
+  std::string left;
+  EXPECT_TRUE(ReleaseSwapArea(h, swap, &left)) << left;
+}
+
 constexpr char kArchiver[] = "/c/PACK/PKZIP.EXE";
 constexpr char kSwapPath[] = "/c/TMP/veldrix.swp";
 
@@ -52,7 +58,7 @@ struct PackerTest : public ::testing::Test {
   int Pack() {
     int code = ExitCodeOf([this] { PackLists(run); }, 0);
     swap_file_during_run = host.Exists(kSwapPath);
-    ReleaseSwapArea(host, &run.swap);
+    ReleaseSwap(host, &run.swap);
     return code;
   }
 
@@ -284,7 +290,7 @@ TEST_F(PackerTest, SwapSwitches) {
     EXPECT_EQ(1u, h.child_calls.size());
     EXPECT_NE(std::string::npos,
               h.console().find("Used 65536 bytes for swapping.\r\n"));
-    ReleaseSwapArea(h, &state.swap);
+    ReleaseSwap(h, &state.swap);
     EXPECT_FALSE(ems_held);
     EXPECT_FALSE(h.Exists(kSwapPath));
   }
@@ -360,22 +366,51 @@ TEST_F(PackerTest, FailedStartEndsTheRun) {
     EXPECT_TRUE(h.Exists("/c/LISTS/ALLFILES.TXT"));
     // Run releases the swap area after the fatal error as well.
     EXPECT_EQ(c.swapping, h.Exists(kSwapPath));
-    ReleaseSwapArea(h, &state.swap);
+    ReleaseSwap(h, &state.swap);
     EXPECT_FALSE(h.Exists(kSwapPath));
     EXPECT_EQ(0u, h.OpenFileCount());
   }
 }
 
-TEST_F(PackerTest, ArchiverErrorIsNotExamined) {
-  SettingsBlock& s = run.GlobalSettings;
-  s.FLPACKFL = true;
-  s.BT = s.BTPACKAVAIL = true;
-  // The archiver starts, finds nothing to pack and leaves: the run goes on.
-  host.on_child = [](const host::MemoryHost::ChildCall&, host::MemoryHost& h) {
-    h.WriteConsole("zip error: Nothing to do!\n");
+// An archiver that fails has not packed the list: the run ends there with
+// its status, before any further row and before DELLISTS deletes anything.
+TEST_F(PackerTest, FailedArchiverEndsTheRun) {
+  struct Case {
+    const char* title;
+    host::ChildEnd end;
+    const char* reason;
   };
-  EXPECT_EQ(0, Pack());
-  EXPECT_EQ((Pairs{kFl, kAvail}), Packed());
+  const Case cases[] = {
+      {"exit code", {12, 0}, "archiver exit code 12"},
+      {"signal", {0, 9}, "archiver ended by signal 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host.console().clear();
+    host.child_calls.clear();
+    run.swap = SwapArea();
+    for (const char* path : {"/c/LISTS/ALLFILES.TXT", "/c/LISTS/AVAIL.TXT"}) {
+      host.AddFile(path, "list");
+    }
+    SettingsBlock& s = run.GlobalSettings;
+    s.FL = s.FLPACKFL = true;
+    s.BT = s.BTPACKAVAIL = true;
+    s.DELLISTS = true;
+    host.SetChildEnd(c.end);
+    host.on_child = [](const host::MemoryHost::ChildCall&, host::MemoryHost& h) {
+      h.WriteConsole("zip error: Nothing to do!\r\n");
+    };
+    EXPECT_EQ(6, Pack());
+    EXPECT_EQ((Pairs{kFl}), Packed());
+    EXPECT_EQ("Executing:\r\n\r\nC:\\PACK\\PKZIP.EXE -a -ex "
+              "C:\\LISTS\\ALLFILES.ZIP C:\\LISTS\\ALLFILES.TXT\r\n"
+              "zip error: Nothing to do!\r\n"
+              "Error: Couldn't pack C:\\LISTS\\ALLFILES.TXT (" +
+                  std::string(c.reason) + ")!\r\n",
+              host.console());
+    EXPECT_TRUE(host.Exists("/c/LISTS/ALLFILES.TXT"));
+    EXPECT_TRUE(host.Exists("/c/LISTS/AVAIL.TXT"));
+  }
 }
 
 const char* const kListPaths[] = {
@@ -449,7 +484,7 @@ TEST_F(PackerTest, DeleteLists) {
     state.GlobalSettings.DELLISTS = true;
     c.setup(state.GlobalSettings);
     int code = ExitCodeOf([&state] { PackLists(state); }, 0);
-    ReleaseSwapArea(h, &state.swap);
+    ReleaseSwap(h, &state.swap);
     EXPECT_EQ(c.code, code);
     std::vector<std::string> removed = h.files_removed;
     ASSERT_FALSE(removed.empty());
@@ -481,7 +516,7 @@ TEST_F(PackerTest, HostFailures) {
     const char* console;
   };
   const Case cases[] = {
-      {"swap file cannot be created", CallKind::kOpenForWriting, 8,
+      {"swap file cannot be created", CallKind::kCreateUniqueFile, 8,
        "Error: Unable to allocate swap space!\r\n"},
       {"free space cannot be had", CallKind::kFreeBytes, 8,
        "Error: Unable to allocate swap space!\r\n"},
@@ -495,13 +530,15 @@ TEST_F(PackerTest, HostFailures) {
     memory.AddDirectory("/c/TMP");
     memory.AddFile("/c/LISTS/ALLFILES.TXT", "list");
     host::FaultHost faults(memory);
-    faults.FailCall(c.kind, 1);
+    // Persistent: a swap file that cannot be made under its name is tried
+    // under another.
+    faults.FailCall(c.kind, 1, c.kind == CallKind::kCreateUniqueFile);
     RunState state(faults);
     state.GlobalSettings = run.GlobalSettings;
     state.GlobalSettings.FL = true;
     state.GlobalSettings.DELLISTS = true;
     int code = ExitCodeOf([&state] { PackLists(state); }, 0);
-    ReleaseSwapArea(faults, &state.swap);
+    ReleaseSwap(faults, &state.swap);
     EXPECT_EQ(c.code, code);
     EXPECT_EQ(c.console, memory.console());
     EXPECT_FALSE(memory.Exists(kSwapPath));

@@ -5,6 +5,11 @@
 
 namespace {
 
+/// The file name part of a host path.
+std::string NameOf(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
 /// The directory part of a host path, for the free-space question.
 std::string DirectoryOf(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
@@ -52,14 +57,22 @@ bool PrepareSwapArea(host::Host& host, SwapArea* swap,
 
   if (swap_file_name.empty()) return false;
   swap->SwapFileName = swap_file_name;
-  std::string path = host::HostPath(host, swap_file_name);
+  std::string path, err;
+  if (!host::HostPath(host, swap_file_name, &path, &err)) return false;
   // Unknown free space (negative) is never enough, like an invalid drive.
   if (host.FreeBytes(DirectoryOf(path)) <= swap->SwapSize) return false;
-  // 0600 and no symbolic link: the file sits in a shared temporary directory.
-  host::FileHandle file = host.OpenForWriting(path, host::OpenMode::kPrivate);
+  // 0600, exclusively, never through a symbolic link: the file sits in a
+  // shared temporary directory, where whatever is at its name belongs to
+  // someone else (or to a run that was killed) and is never taken over.
+  std::string created;
+  host::FileHandle file = host.CreateUniqueFile(path, &created, &err);
+  if (file < 0) {
+    file = host.CreateUniqueFile(
+        DirectoryOf(path) + "/" + NameOf(path) + ".XXXXXX", &created, &err);
+  }
   if (file < 0) return false;
   swap->swap_file = file;
-  swap->swap_file_path = path;
+  swap->swap_file_path = created;
   swap->SwapFileReserved = true;
   return true;
 }
@@ -81,30 +94,39 @@ std::vector<std::string> SplitCommandTail(const std::string& tail) {
 }
 
 int StartChild(host::Host& host, const std::string& program,
-               const std::string& tail) {
+               const std::string& tail, host::ChildEnd* end) {
   // No shell and no search path: the configured program itself is started,
   // and nothing in the tail can turn into a second command.
-  return host.RunChild(host::HostPath(host, program), SplitCommandTail(tail));
+  std::string path, err;
+  if (!host::HostPath(host, program, &path, &err)) return 5;
+  return host.RunChild(path, SplitCommandTail(tail), end);
 }
 
 int RunWithSwap(host::Host& host, SwapArea* swap, const std::string& program,
-                const std::string& tail) {
+                const std::string& tail, host::ChildEnd* end) {
   if (!swap->EmsReserved && !swap->SwapFileReserved) return 1;
   // A child costs the parent no memory here: the region stays where it is.
-  return StartChild(host, program, tail);
+  return StartChild(host, program, tail, end);
 }
 
-void ReleaseSwapArea(host::Host& host, SwapArea* swap) {
+bool ReleaseSwapArea(host::Host& host, SwapArea* swap, std::string* left) {
+  bool released = true;
   if (swap->EmsReserved) {
     swap->ems.release(swap->ems_handle);
     swap->EmsReserved = false;
     swap->ems_handle = -1;
   }
   if (swap->SwapFileReserved) {
+    // Nothing was written to it: only its removal matters.
     host.Close(swap->swap_file);
-    host.RemoveFile(swap->swap_file_path);
+    int code = host.RemoveFile(swap->swap_file_path);
+    if (code != 0 && code != 2) {
+      *left = swap->swap_file_path;
+      released = false;
+    }
     swap->SwapFileReserved = false;
     swap->swap_file = -1;
     swap->swap_file_path.clear();
   }
+  return released;
 }

@@ -8,6 +8,7 @@
 
 namespace host {
 struct Host;
+struct ChildEnd;
 }
 
 /// The expanded-memory driver as the swap module asks it. The host has no
@@ -38,8 +39,9 @@ struct SwapArea {
   std::int64_t SwapSize = 0;  // 0 until PrepareSwapArea has computed it
   bool EmsReserved = false;
   bool SwapFileReserved = false;
-  std::string SwapFileName;  // DOS form
-  std::string swap_file_path;  // host path of the swap file while reserved
+  std::string SwapFileName;  // DOS form, as asked for
+  std::string swap_file_path;  // host path of the file actually used, while
+                               // reserved
   int swap_file = -1;          // open host handle while reserved
   int ems_handle = -1;
   int page_frame = 0;
@@ -47,28 +49,34 @@ struct SwapArea {
 };
 
 /// Reserves EMS pages (when allowed and present) or else the swap file
-/// swap_file_name (DOS form; empty allows EMS only), which is created 0600
-/// when the free space of its file system is greater than SwapSize. False
-/// when nothing can be reserved, or when something already is.
+/// swap_file_name (DOS form; empty allows EMS only), which is created when
+/// the free space of its file system is greater than SwapSize: exclusively,
+/// with permission 0600, never through a link. When something is at that
+/// name already (a file of another user, one a killed run left), it is left
+/// alone and the swap file gets a name of its own beside it (the name + "."
+/// + six characters). False when nothing can be reserved, or when something
+/// already is.
 bool PrepareSwapArea(host::Host& host, SwapArea* swap,
                      const std::string& swap_file_name);
 
-/// Runs program (DOS form) with the command tail: 0 it ran; 1 no swap area
-/// is reserved (nothing started); else the DOS error code of the start.
+/// Runs program (DOS form) with the command tail: 0 it ran (end tells how it
+/// ended); 1 no swap area is reserved (nothing started); else the DOS error
+/// code of the start.
 int RunWithSwap(host::Host& host, SwapArea* swap, const std::string& program,
-                const std::string& tail);
+                const std::string& tail, host::ChildEnd* end);
 
 /// Starts program (DOS form) with the command tail, no swap area needed:
-/// 0 it ran, else the DOS error code of the start.
+/// 0 it ran (end tells how it ended), else the DOS error code of the start.
 int StartChild(host::Host& host, const std::string& program,
-               const std::string& tail);
+               const std::string& tail, host::ChildEnd* end);
 
 /// The command tail split at runs of blanks into arguments. Quotes have no
 /// meaning: DOS handed the child its tail as one text.
 std::vector<std::string> SplitCommandTail(const std::string& tail);
 
 /// Frees what is reserved: the swap file is closed and deleted. Safe to call
-/// when nothing is reserved. Run calls it at every end of the program.
-void ReleaseSwapArea(host::Host& host, SwapArea* swap);
+/// when nothing is reserved. Run calls it at every end of the program. False
+/// when the swap file could not be deleted; left then holds its host path.
+bool ReleaseSwapArea(host::Host& host, SwapArea* swap, std::string* left);
 
 #endif  // VELDRIX_PACK_SWAP_H_

@@ -42,6 +42,25 @@ struct FakeEms {
   }
 };
 
+// The calls with what a test does not look at filled in: the swap file must
+// go, and how a child ended is the packer's business.
+void Release(host::Host& h, SwapArea* swap) {
+  std::string left;
+  EXPECT_TRUE(ReleaseSwapArea(h, swap, &left)) << left;
+}
+
+int RunSwapped(host::Host& h, SwapArea* swap, const std::string& program,
+               const std::string& tail) {
+  host::ChildEnd end;
+  return RunWithSwap(h, swap, program, tail, &end);
+}
+
+int StartPlain(host::Host& h, const std::string& program,
+               const std::string& tail) {
+  host::ChildEnd end;
+  return StartChild(h, program, tail, &end);
+}
+
 constexpr char kSwapPath[] = "/cwd/TMP/veldrix.swp";
 constexpr char kSwapName[] = "TMP\\veldrix.swp";
 
@@ -67,19 +86,19 @@ TEST_F(SwapTest, SwapFileReservedAndReleased) {
   EXPECT_FALSE(PrepareSwapArea(host, &swap, kSwapName));
   EXPECT_TRUE(swap.SwapFileReserved);
 
-  ReleaseSwapArea(host, &swap);
+  Release(host, &swap);
   EXPECT_FALSE(swap.SwapFileReserved);
   EXPECT_FALSE(host.Exists(kSwapPath));
   EXPECT_EQ(0u, host.OpenFileCount());
   EXPECT_EQ(std::vector<std::string>{kSwapPath}, host.files_removed);
 
   // A second release has nothing left to do.
-  ReleaseSwapArea(host, &swap);
+  Release(host, &swap);
   EXPECT_EQ(1u, host.files_removed.size());
 }
 
 TEST_F(SwapTest, ReleaseWithNothingReserved) {
-  ReleaseSwapArea(host, &swap);
+  Release(host, &swap);
   EXPECT_TRUE(host.files_removed.empty());
   EXPECT_EQ(0, swap.SwapSize);
 }
@@ -117,20 +136,58 @@ TEST_F(SwapTest, SwapFileDecisions) {
     EXPECT_EQ(c.reserved, area.SwapFileReserved);
     EXPECT_EQ(c.size, area.SwapSize);
     EXPECT_EQ(c.reserved ? 1u : 0u, h.files_written.size());
-    ReleaseSwapArea(h, &area);
+    Release(h, &area);
     EXPECT_EQ(std::vector<std::string>{"TMP"}, h.Names("/cwd"));
     EXPECT_TRUE(h.Names("/cwd/TMP").empty());
   }
 }
 
-TEST_F(SwapTest, SwapFileRefusesSymbolicLink) {
-  host.AddFile("/cwd/elsewhere", "precious");
-  host.AddSymlink(kSwapPath, "/cwd/elsewhere");
-  EXPECT_FALSE(PrepareSwapArea(host, &swap, kSwapName));
+// Whatever is at the swap file's name (a link planted in the shared
+// directory, a file a killed run left) stays as it is: the swap file gets a
+// name of its own beside it, and only that file goes at the end.
+TEST_F(SwapTest, SwapFileNeverTakesOverWhatIsThere) {
+  struct Case {
+    const char* title;
+    void (*plant)(host::MemoryHost&);
+  } cases[] = {
+      {"link to a file", [](host::MemoryHost& h) {
+         h.AddFile("/cwd/elsewhere", "precious");
+         h.AddSymlink(kSwapPath, "/cwd/elsewhere");
+       }},
+      {"dangling link", [](host::MemoryHost& h) {
+         h.AddSymlink(kSwapPath, "/cwd/nowhere");
+       }},
+      {"a file left behind", [](host::MemoryHost& h) {
+         h.AddFile(kSwapPath, "precious");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost h;
+    h.AddDirectory("/cwd/TMP");
+    c.plant(h);
+    const std::vector<std::string> before = h.Names("/cwd");
+    const std::string contents = h.Contents(kSwapPath);
+    SwapArea area;
+    ASSERT_TRUE(PrepareSwapArea(h, &area, kSwapName));
+    EXPECT_EQ("/cwd/TMP/veldrix.swp.000001", area.swap_file_path);
+    EXPECT_EQ(0600u, h.Mode(area.swap_file_path));
+    Release(h, &area);
+    EXPECT_EQ(std::vector<std::string>{"veldrix.swp"}, h.Names("/cwd/TMP"));
+    EXPECT_EQ(contents, h.Contents(kSwapPath));
+    EXPECT_EQ(before, h.Names("/cwd"));
+  }
+}
+
+TEST_F(SwapTest, ReleaseReportsASwapFileLeftBehind) {
+  host::FaultHost faults(host);
+  ASSERT_TRUE(PrepareSwapArea(faults, &swap, kSwapName));
+  faults.FailCall(host::CallKind::kRemoveFile, 1);
+  std::string left;
+  EXPECT_FALSE(ReleaseSwapArea(faults, &swap, &left));
+  EXPECT_EQ(kSwapPath, left);
   EXPECT_FALSE(swap.SwapFileReserved);
-  EXPECT_EQ("precious", host.Contents("/cwd/elsewhere"));
-  ReleaseSwapArea(host, &swap);
-  EXPECT_TRUE(host.IsSymlink(kSwapPath));
+  EXPECT_EQ(0u, host.OpenFileCount());
 }
 
 TEST_F(SwapTest, EmsDecisions) {
@@ -184,7 +241,7 @@ TEST_F(SwapTest, EmsDecisions) {
                   ? 1u
                   : 0u,
               released_at_prepare);
-    ReleaseSwapArea(h, &area);
+    Release(h, &area);
     EXPECT_FALSE(area.EmsReserved);
     EXPECT_FALSE(area.SwapFileReserved);
     EXPECT_FALSE(h.Exists(kSwapPath));
@@ -209,7 +266,7 @@ TEST_F(SwapTest, EmsPageCount) {
     area.ems = fake.Driver();
     ASSERT_TRUE(PrepareSwapArea(h, &area, ""));
     EXPECT_EQ(std::vector<std::int64_t>{c.pages}, fake.allocated_pages);
-    ReleaseSwapArea(h, &area);
+    Release(h, &area);
     EXPECT_EQ(std::vector<int>{7}, fake.released);
   }
 }
@@ -220,33 +277,33 @@ TEST_F(SwapTest, HostHasNoEms) {
   ASSERT_TRUE(PrepareSwapArea(host, &swap, kSwapName));
   EXPECT_FALSE(swap.EmsReserved);
   EXPECT_TRUE(swap.SwapFileReserved);
-  ReleaseSwapArea(host, &swap);
+  Release(host, &swap);
 }
 
 TEST_F(SwapTest, RunWithSwapNeedsAReservedArea) {
   host.AddFile("/cwd/PACK/ZIP", "");
-  EXPECT_EQ(1, RunWithSwap(host, &swap, "PACK\\ZIP", "-9 A.ZIP A.TXT"));
+  EXPECT_EQ(1, RunSwapped(host, &swap, "PACK\\ZIP", "-9 A.ZIP A.TXT"));
   EXPECT_TRUE(host.child_calls.empty());
 
   ASSERT_TRUE(PrepareSwapArea(host, &swap, kSwapName));
-  EXPECT_EQ(0, RunWithSwap(host, &swap, "pack\\zip", "-9  A.ZIP   A.TXT"));
+  EXPECT_EQ(0, RunSwapped(host, &swap, "pack\\zip", "-9  A.ZIP   A.TXT"));
   ASSERT_EQ(1u, host.child_calls.size());
   EXPECT_EQ("PACK/ZIP", host.child_calls[0].program);
   EXPECT_EQ((std::vector<std::string>{"-9", "A.ZIP", "A.TXT"}),
             host.child_calls[0].args);
 
   // A start that fails gives its DOS error code.
-  EXPECT_EQ(2, RunWithSwap(host, &swap, "PACK\\NOZIP", "A.ZIP A.TXT"));
+  EXPECT_EQ(2, RunSwapped(host, &swap, "PACK\\NOZIP", "A.ZIP A.TXT"));
   host.SetChildResult(8);
-  EXPECT_EQ(8, RunWithSwap(host, &swap, "PACK\\ZIP", "A.ZIP A.TXT"));
+  EXPECT_EQ(8, RunSwapped(host, &swap, "PACK\\ZIP", "A.ZIP A.TXT"));
   EXPECT_EQ(3u, host.child_calls.size());
-  ReleaseSwapArea(host, &swap);
+  Release(host, &swap);
 }
 
 TEST_F(SwapTest, StartChildWithoutSwapArea) {
   host.AddFile("/cwd/PACK/ZIP", "");
-  EXPECT_EQ(0, StartChild(host, "PACK\\ZIP", "a b"));
-  EXPECT_EQ(2, StartChild(host, "PACK\\NOZIP", "a b"));
+  EXPECT_EQ(0, StartPlain(host, "PACK\\ZIP", "a b"));
+  EXPECT_EQ(2, StartPlain(host, "PACK\\NOZIP", "a b"));
   ASSERT_EQ(2u, host.child_calls.size());
   EXPECT_EQ((std::vector<std::string>{"a", "b"}), host.child_calls[0].args);
   EXPECT_TRUE(host.files_written.empty());
@@ -257,25 +314,27 @@ TEST_F(SwapTest, HostFailures) {
   struct Case {
     const char* title;
     CallKind kind;
+    bool persistent;
     bool reserved;
   };
   const Case cases[] = {
-      {"free space unknown", CallKind::kFreeBytes, false},
-      {"swap file cannot be created", CallKind::kOpenForWriting, false},
-      {"child cannot be started", CallKind::kRunChild, true},
+      {"free space unknown", CallKind::kFreeBytes, false, false},
+      {"swap file cannot be created", CallKind::kCreateUniqueFile, true, false},
+      {"name taken: another one", CallKind::kCreateUniqueFile, false, true},
+      {"child cannot be started", CallKind::kRunChild, false, true},
   };
   host.AddFile("/cwd/PACK/ZIP", "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     host::FaultHost faults(host);
     faults.dos_error = 8;
-    faults.FailCall(c.kind, 1);
+    faults.FailCall(c.kind, 1, c.persistent);
     SwapArea area;
     EXPECT_EQ(c.reserved, PrepareSwapArea(faults, &area, kSwapName));
-    EXPECT_EQ(c.reserved ? 8 : 1,
-              RunWithSwap(faults, &area, "PACK\\ZIP", "A.ZIP A.TXT"));
-    ReleaseSwapArea(faults, &area);
-    EXPECT_FALSE(host.Exists(kSwapPath));
+    EXPECT_EQ(c.kind == CallKind::kRunChild ? 8 : c.reserved ? 0 : 1,
+              RunSwapped(faults, &area, "PACK\\ZIP", "A.ZIP A.TXT"));
+    Release(faults, &area);
+    EXPECT_TRUE(host.Names("/cwd/TMP").empty());
     EXPECT_EQ(0u, host.OpenFileCount());
   }
 }
@@ -347,23 +406,35 @@ TEST_F(SwapPosixTest, ArchiverRunsWithItsArguments) {
   EXPECT_EQ(0600u, st.st_mode & 07777u);
   EXPECT_GT(swap.SwapSize, 0);
 
-  EXPECT_EQ(0, RunWithSwap(host, &swap, Dos(dir) + "\\ARCH.SH",
+  EXPECT_EQ(0, RunSwapped(host, &swap, Dos(dir) + "\\ARCH.SH",
                            "-a  \"X Y.ZIP\" $HOME;true"));
   EXPECT_EQ("-a\n\"X\nY.ZIP\"\n$HOME;true\n", Slurp(dir + "/args.txt"));
-  EXPECT_EQ(2, RunWithSwap(host, &swap, Dos(dir) + "\\NOARCH.SH", "x"));
+  EXPECT_EQ(2, RunSwapped(host, &swap, Dos(dir) + "\\NOARCH.SH", "x"));
 
-  ReleaseSwapArea(host, &swap);
+  Release(host, &swap);
   EXPECT_NE(0, lstat((dir + "/veldrix.swp").c_str(), &st));
 }
 
-TEST_F(SwapPosixTest, SwapFileRefusesSymbolicLink) {
+TEST_F(SwapPosixTest, SwapFileGoesRoundASymbolicLink) {
   std::ofstream(dir + "/target") << "precious";
+  ASSERT_EQ(0, chmod((dir + "/target").c_str(), 0644));
   ASSERT_EQ(0, symlink((dir + "/target").c_str(),
                        (dir + "/veldrix.swp").c_str()));
   SwapArea swap;
-  EXPECT_FALSE(PrepareSwapArea(host, &swap, Dos(dir) + "\\veldrix.swp"));
-  ReleaseSwapArea(host, &swap);
+  ASSERT_TRUE(PrepareSwapArea(host, &swap, Dos(dir) + "\\veldrix.swp"));
+  const std::string used = swap.swap_file_path;
+  EXPECT_EQ(dir + "/veldrix.swp.", used.substr(0, dir.size() + 13));
+  struct stat st;
+  ASSERT_EQ(0, lstat(used.c_str(), &st));
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(0600u, st.st_mode & 07777u);
+  Release(host, &swap);
+  EXPECT_NE(0, lstat(used.c_str(), &st));
   EXPECT_EQ("precious", Slurp(dir + "/target"));
+  ASSERT_EQ(0, stat((dir + "/target").c_str(), &st));
+  EXPECT_EQ(0644u, st.st_mode & 07777u);
+  ASSERT_EQ(0, lstat((dir + "/veldrix.swp").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include "config/settings.h"
 #include "frame/console.h"
 #include "frame/run_state.h"
-#include "host/dos_path.h"
 #include "host/host.h"
 #include "host/text_file.h"
 #include "templates/credit.h"
 #include "templates/wrap.h"
+#include "util/file_helpers.h"
 #include "util/strings.h"
 
 namespace {
@@ -70,11 +70,12 @@ void WriteToSelectedLists(RunState& run, ListRun& lr,
 // is read anew on every call: an area template belongs to its area.
 void WriteTemplate(RunState& run, ListRun& lr, const SettingsBlock& settings,
                    const std::string& name, LineScope scope, LinePart part) {
-  std::string contents;
-  if (!run.host.ReadFile(host::HostPath(run.host, name), &contents)) {
+  std::string contents, err;
+  if (ReadDosFile(run.host, name, &contents, &err) != host::ReadStatus::kOk) {
     // It was there when the configuration was checked; it is gone or
     // unreadable now, and a list without its frame would be wrong.
-    FatalError(run.console, exit_code::kConfig, "Couldn't read " + name);
+    FatalError(run.console, exit_code::kConfig,
+               WithReason("Couldn't read " + name, err));
   }
   host::TextLineReader reader(std::move(contents));
   std::string line;

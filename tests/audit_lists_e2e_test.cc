@@ -50,6 +50,23 @@ std::vector<std::string> Join(std::vector<std::string> a,
   return a;
 }
 
+// Last night's lists, as a fatal error must leave them: whole, and without
+// a temporary file beside them.
+void WritePreviousLists(MailboxFixture& box,
+                        const std::vector<std::string>& lists) {
+  for (const std::string& list : lists) box.Write(list, "last night's " + list);
+}
+
+void ExpectPreviousLists(const MailboxFixture& box,
+                         const std::vector<std::string>& lists) {
+  for (const std::string& list : lists) {
+    EXPECT_EQ("last night's " + list, box.Read(list));
+  }
+  for (const std::string& name : Names(box, ".")) {
+    EXPECT_NE('.', name[0]) << name;
+  }
+}
+
 // Both entry forms at the default width and at a narrow one: the name field,
 // size column (a wider size shifts the line), date, mark (future dates
 // within the limit count as new), description trimmed of blanks only,
@@ -417,41 +434,35 @@ TEST(AuditListsTest, MissingRequestListNames) {
          "AREADIR=AREA"});
     config = Join(config, c.area);
     box.Write("VELDRIX.CFG", CrLf(config));
+    WritePreviousLists(box, {"ALL.TXT", "AVAIL.TXT", "FD.TXT"});
     MailboxFixture::Result result = box.Run({});
     EXPECT_EQ(3, result.exit_code);
     EXPECT_EQ(ConsoleAfterChecks(config) +
                   "Reading BINKLEY.CFG\r\nReading SETUP.FD\r\n"
                   "Processing Area: Files\r\nError: " + c.message + "!\r\n",
               result.output);
-    EXPECT_EQ(CrLf({"head", "area Files",
-                    "FOO.ZIP" + Sp(5) + " " + Sp(7) + "3 01.02.93  Foo",
-                    "end 1"}),
-              box.Read("ALL.TXT"));
+    ExpectPreviousLists(box, {"ALL.TXT", "AVAIL.TXT", "FD.TXT"});
   }
 }
 
 // A malformed placeholder in a description ends the run with exit code 7;
-// the lists keep what was written before it, in every list, and the line is
-// written to none of them.
+// every list stays as it was before the run.
 TEST(AuditListsTest, BadPlaceholderInADescription) {
   struct Case {
     std::string name;
     std::vector<std::string> files_bbs;
     bool wrap;
     std::string message;
-    std::vector<std::string> written;  // area lines that reach the lists
   } cases[] = {
       {"percent sign",
        {"FOO.ZIP      first", "BAD.ZIP      100% pure", "AFTER.ZIP    never"},
        false,
-       "% pur",
-       {"FOO.ZIP" + Sp(5) + " " + Sp(7) + "3 01.02.93  first"}},
+       "% pur"},
       {"placeholder cut by wrapping",
        {"FOO.ZIP      " + Rep('x', 44) + "%DL08 more"},
        true,
-       "%DL",
-       {"FOO.ZIP" + Sp(5) + " " + Sp(7) + "3 01.02.93  "}},
-      {"at the end of a line", {"Heading %"}, false, "%", {}},
+       "%DL"},
+      {"at the end of a line", {"Heading %"}, false, "%"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -466,38 +477,33 @@ TEST(AuditListsTest, BadPlaceholderInADescription) {
          "[AREA]", "AREANAME=Files", "AREADIR=AREA", "[AREA]",
          "AREANAME=Never", "AREADIR=AREA"});
     box.Write("VELDRIX.CFG", CrLf(config));
+    WritePreviousLists(box, {"ALL.TXT", "FD.TXT", "L.LST"});
     MailboxFixture::Result result = box.Run({});
     EXPECT_EQ(7, result.exit_code);
     EXPECT_EQ(ConsoleAfterChecks(config) +
                   "Processing Area: Files\r\nError: " + c.message +
                   " is not a valid template!\r\n",
               result.output);
-    std::vector<std::string> expected = Join({"head", "area"}, c.written);
-    EXPECT_EQ(CrLf(expected), box.Read("ALL.TXT"));
-    EXPECT_EQ(CrLf(expected), box.Read("FD.TXT"));
+    ExpectPreviousLists(box, {"ALL.TXT", "FD.TXT", "L.LST"});
   }
 }
 
 }  // namespace
 
 // A file list that an area adds itself to without a name ends the run at
-// the first line written for it, here the area header; what the other lists
-// received before stays.
+// the first line written for it, here the area header; the other lists stay
+// as they were before the run.
 TEST(AuditListsTest, MissingFileListNames) {
   struct Case {
     std::vector<std::string> area;
     std::string message;
-    std::string known;  // what KNOWN.TXT, a list before or after, holds
   } cases[] = {
-      {{"FLADDTOFL=YES"}, "No FileList-name given", "head\r\n"},
-      {{"BTADDTOAVAIL=YES"}, "No BinkleyTerm AVAIL-name given", "head\r\n"},
-      {{"BTADDTOKAVAIL=YES"}, "No BinkleyTerm KNOWNAVAIL-name given", ""},
-      {{"BTADDTOPAVAIL=YES"}, "No BinkleyTerm PROTAVAIL-name given",
-       "head\r\narea Files\r\n"},
-      {{"FDADDTOFL=YES"}, "No FrontDoor filelist-name given",
-       "head\r\narea Files\r\n"},
-      {{"FDADDTOSECFL=YES"}, "No FrontDoor secure-filelist-name given",
-       "head\r\narea Files\r\n"},
+      {{"FLADDTOFL=YES"}, "No FileList-name given"},
+      {{"BTADDTOAVAIL=YES"}, "No BinkleyTerm AVAIL-name given"},
+      {{"BTADDTOKAVAIL=YES"}, "No BinkleyTerm KNOWNAVAIL-name given"},
+      {{"BTADDTOPAVAIL=YES"}, "No BinkleyTerm PROTAVAIL-name given"},
+      {{"FDADDTOFL=YES"}, "No FrontDoor filelist-name given"},
+      {{"FDADDTOSECFL=YES"}, "No FrontDoor secure-filelist-name given"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -526,13 +532,14 @@ TEST(AuditListsTest, MissingFileListNames) {
                                             "AREADIR=AREA"});
     config = Join(config, c.area);
     box.Write("VELDRIX.CFG", CrLf(config));
+    WritePreviousLists(box, {"KNOWN.TXT", "OK.LST"});
     MailboxFixture::Result result = box.Run({});
     EXPECT_EQ(3, result.exit_code);
     EXPECT_EQ(ConsoleAfterChecks(config) +
                   "Reading SETUP.FD\r\nProcessing Area: Files\r\nError: " +
                   c.message + "!\r\n",
               result.output);
-    EXPECT_EQ(c.known, box.Read("KNOWN.TXT"));
+    ExpectPreviousLists(box, {"KNOWN.TXT", "OK.LST"});
   }
 }
 

@@ -323,24 +323,57 @@ TEST(AuditMaintTest, ReadOnlyBackupEndsTheRun) {
   EXPECT_EQ("old backup\r\n", box.Read("AREA/files.bak"));
 }
 
-// The working copy in the temporary directory is never written through a
-// symbolic link: a link at its name, even one to a file, ends the run with
-// the message of that step, after the backup was made.
-TEST(AuditMaintTest, WorkingCopyNeverFollowsALink) {
+// The description list is rewritten beside itself, never in the temporary
+// directory: what another user planted there is not touched, and nothing is
+// left in either place.
+TEST(AuditMaintTest, TemporaryDirectoryHoldsNoWorkingCopy) {
   MailboxFixture box;
   const std::string list = WriteFooArea(box);
   box.Write("victim.txt", "precious\r\n");
   ASSERT_EQ(0, symlink(box.Path("victim.txt").c_str(),
                        box.Path("TMP/files.bbs").c_str()));
+  ASSERT_EQ(0, chmod(box.Path("AREA/files.bbs").c_str(), 0640));
   MailboxFixture::Result result = box.Run({});
-  EXPECT_EQ(4, result.exit_code) << result.output;
-  EXPECT_EQ(ConsoleAfterChecks(AreaConfig({}, {})) +
-                "Processing Area: \r\nError: Handling of " + box.root() +
-                "/TMP\\files.bbs or AREA\\files.bbs failed!\r\n",
-            result.output);
+  ExpectFinished(result, ConsoleAfterChecks(AreaConfig({}, {})) +
+                             "Processing Area: \r\n");
   EXPECT_EQ("precious\r\n", box.Read("victim.txt"));
-  EXPECT_EQ(list, box.Read("AREA/files.bbs"));
+  EXPECT_EQ(CrLf({"FOO.ZIP      Foo"}), box.Read("AREA/files.bbs"));
   EXPECT_EQ(list, box.Read("AREA/files.bak"));
+  EXPECT_EQ(0640, Mode(box, "AREA/files.bbs"));  // the list keeps its mode
+  EXPECT_EQ((std::vector<std::string>{"files.bbs"}), Names(box, "TMP"));
+  EXPECT_EQ((std::vector<std::string>{"FOO.ZIP", "files.bak", "files.bbs"}),
+            Names(box, "AREA"));
+}
+
+// Run by root, a description list or backup that is a symbolic link another
+// user planted in the area directory is never written through; the run
+// ends with exit code 4 and the file outside the mailbox stays as it was.
+TEST(AuditMaintTest, PlantedLinksAreNotWrittenThrough) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another's link";
+  for (const char* planted : {"AREA/files.bak", "AREA/files.bbs"}) {
+    SCOPED_TRACE(planted);
+    MailboxFixture box;
+    const std::string list = WriteFooArea(box);
+    box.Write("victim.txt", list);
+    if (std::string(planted) == "AREA/files.bbs") {
+      ASSERT_EQ(0, unlink(box.Path(planted).c_str()));
+    }
+    ASSERT_EQ(0, symlink(box.Path("victim.txt").c_str(),
+                         box.Path(planted).c_str()));
+    ASSERT_EQ(0, lchown(box.Path(planted).c_str(), 65534, 65534));
+    MailboxFixture::Result result = box.Run({});
+    EXPECT_EQ(4, result.exit_code) << result.output;
+    const std::string message =
+        std::string(planted) == "AREA/files.bak"
+            ? "Couldn't make backup of AREA\\files.bbs"
+            : "Couldn't replace AREA\\files.bbs";
+    EXPECT_EQ(ConsoleAfterChecks(AreaConfig({}, {})) +
+                  "Processing Area: \r\nError: " + message +
+                  " (Symbolic link owned by another user)!\r\n",
+              result.output);
+    EXPECT_EQ(list, box.Read("victim.txt"));
+    EXPECT_EQ(list, box.Read("AREA/files.bbs"));
+  }
 }
 
 // --- Packing ---
@@ -450,9 +483,10 @@ TEST(AuditMaintTest, ReadOnlyListIsNotDeleted) {
   EXPECT_TRUE(box.Exists("ALL.TXT"));
 }
 
-// A symbolic link at the swap file's name: no swap space (exit code 8), and
-// the file it points to is left alone.
-TEST(AuditMaintTest, SwapFileLinkMeansNoSwapSpace) {
+// A symbolic link at the swap file's name, to a file or to nowhere, is
+// left alone: the swap file takes a name of its own beside it, and the file
+// the link points to is neither written nor created.
+TEST(AuditMaintTest, SwapFileGoesRoundALink) {
   MailboxFixture box;
   WritePackMailbox(box);
   WritePacker(box);
@@ -465,22 +499,20 @@ TEST(AuditMaintTest, SwapFileLinkMeansNoSwapSpace) {
   config[6] = "FLPACKFL=NO";
   box.Write("VELDRIX.CFG", CrLf(config));
   MailboxFixture::Result result = box.Run({});
-  EXPECT_EQ(8, result.exit_code) << result.output;
-  EXPECT_EQ(ConsoleAfterChecks(config) + "Processing Area: \r\n"
-                                         "Error: Unable to allocate swap space!\r\n",
-            result.output);
+  ExpectFinished(result, ConsoleAfterChecks(config) + "Processing Area: \r\n");
   EXPECT_EQ("precious\r\n", box.Read("victim.txt"));
   EXPECT_EQ(victim_mode, Mode(box, "victim.txt"));
   EXPECT_TRUE(box.Exists("TMP/veldrix.swp"));  // the link stays as it was
+  EXPECT_EQ((std::vector<std::string>{"veldrix.swp"}), Names(box, "TMP"));
   EXPECT_EQ("", box.Read("packer.log"));
 
-  // A dangling link is refused as well, and nothing is created through it.
   ASSERT_EQ(0, unlink(box.Path("TMP/veldrix.swp").c_str()));
   ASSERT_EQ(0, symlink(box.Path("nowhere.swp").c_str(),
                        box.Path("TMP/veldrix.swp").c_str()));
   result = box.Run({});
-  EXPECT_EQ(8, result.exit_code) << result.output;
+  EXPECT_EQ(0, result.exit_code) << result.output;
   EXPECT_FALSE(box.Exists("nowhere.swp"));
+  EXPECT_EQ((std::vector<std::string>{"veldrix.swp"}), Names(box, "TMP"));
 }
 
 // An archiver that cannot be started: exit code 6 after the command line,

@@ -1,7 +1,9 @@
 #include "tests/e2e_support.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -72,4 +74,18 @@ void MakeReadOnly(const MailboxFixture& box, const std::string& relative) {
 
 void MakeExecutable(const MailboxFixture& box, const std::string& relative) {
   ASSERT_EQ(0, chmod(box.Path(relative).c_str(), 0755)) << relative;
+}
+
+std::vector<std::string> Names(const MailboxFixture& box,
+                               const std::string& relative) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(box.Path(relative).c_str())) {
+    while (struct dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }

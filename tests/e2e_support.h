@@ -59,4 +59,8 @@ void MakeReadOnly(const MailboxFixture& box, const std::string& relative);
 /// Makes a file of the mailbox a program that may be started.
 void MakeExecutable(const MailboxFixture& box, const std::string& relative);
 
+/// The names in a directory of the mailbox, sorted.
+std::vector<std::string> Names(const MailboxFixture& box,
+                               const std::string& relative);
+
 #endif  // VELDRIX_TESTS_E2E_SUPPORT_H_

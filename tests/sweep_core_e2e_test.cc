@@ -191,19 +191,6 @@ RunOutput RunProgram(const MailboxFixture& box, const RunOptions& options) {
   return output;
 }
 
-// The names in a directory of the mailbox, sorted.
-Lines Names(const MailboxFixture& box, const std::string& relative) {
-  Lines names;
-  if (DIR* dir = opendir(box.Path(relative).c_str())) {
-    while (struct dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Templates that frame a list with its system and sysop names, and the
 // include and exclude lists.
@@ -768,16 +755,17 @@ TEST(SweepCoreTest, NamesFromTheMailerSetups) {
 
 // --- Packing ---
 
-// An archiver that notes its arguments, one run a line, and fails.
-void WriteFailingPacker(MailboxFixture& box) {
+// An archiver that notes its arguments, one run a line, and ends with the
+// exit code given.
+void WriteNotingPacker(MailboxFixture& box, int exit_code) {
   box.Write("packer.sh",
             "#!/bin/sh\nprintf '%s|' \"$@\" >> packer.log\n"
-            "echo >> packer.log\nexit 3\n");
+            "echo >> packer.log\nexit " + std::to_string(exit_code) + "\n");
   MakeExecutable(box, "packer.sh");
 }
 
 // The rows of the pack table and the deletions, by their switches and
-// names; the archiver's own failure is never looked at.
+// names.
 TEST(SweepCoreTest, PackTableAndDeletions) {
   struct Case {
     std::string name;
@@ -807,7 +795,7 @@ TEST(SweepCoreTest, PackTableAndDeletions) {
               "BTPACKAVAILNAME=SAME.ZIP", "BTPACKKAVAILNAME=SAME.ZIP",
               "BTPACKPAVAILNAME=SAME.ZIP"}}),
        {}, {"AVAIL.TXT", "KNOWN.TXT", "PROT.TXT"}, {}},
-      {"PROTAVAIL's archive is KNOWNAVAIL's only; failing runs go on",
+      {"PROTAVAIL's archive is KNOWNAVAIL's only",
        Join({bt_lists, bt_names,
              {"BTPACKAVAIL=YES", "BTPACKKAVAIL=YES", "BTPACKPAVAIL=YES",
               "BTPACKAVAILNAME=A.ZIP", "BTPACKKAVAILNAME=K.ZIP",
@@ -837,7 +825,7 @@ TEST(SweepCoreTest, PackTableAndDeletions) {
     SCOPED_TRACE(c.name);
     MailboxFixture box;
     WriteMailboxFiles(box);
-    WriteFailingPacker(box);
+    WriteNotingPacker(box, 0);
     box.MakeDirectory("AREA");
     // Lists of switched-off families that are there from before.
     box.Write("AVAIL.TXT", "kept\r\n");
@@ -874,6 +862,37 @@ TEST(SweepCoreTest, PackTableAndDeletions) {
       EXPECT_FALSE(box.Exists(name)) << name;
     }
   }
+}
+
+// An archiver that fails has not packed its list: the run ends with exit
+// code 6 and the archiver's status, at the first failing row, and DELLISTS
+// deletes nothing.
+TEST(SweepCoreTest, FailingArchiverEndsTheRun) {
+  MailboxFixture box;
+  WriteMailboxFiles(box);
+  WriteNotingPacker(box, 12);
+  box.MakeDirectory("AREA");
+  const Lines config =
+      Join({{"[GLOBAL]"}, kNames,
+            {"SWAPTOEMS=NO", "SWAPTODISK=NO", "PACKCOMMAND=packer.sh",
+             "PACKPARAMETERS=-a", "FL=YES", "FLNAME=ALL.TXT", "FLPACKFL=YES",
+             "FLPACKNAME=ALL.ZIP", "BT=YES", "BTAVAILNAME=AVAIL.TXT",
+             "BTPACKAVAIL=YES", "BTPACKAVAILNAME=A.ZIP", "DELLISTS=YES"},
+            {"BTOKFILENAME=OK.LST", "BTKREQLISTNAME=KREQ.LST",
+             "BTPREQLISTNAME=PREQ.LST", "BTPACKKAVAILNAME=K.ZIP",
+             "BTPACKPAVAILNAME=P.ZIP"},
+            {"[AREA]", "AREADIR=AREA"}});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  RunOutput result = RunProgram(box, With({}, {{"FD", std::nullopt}}));
+  EXPECT_EQ(6, result.code);
+  EXPECT_EQ(ConsoleAfterChecks(config) +
+                "Processing Area: \r\nExecuting:\r\n\r\n"
+                "PACKER.SH -a ALL.ZIP ALL.TXT\r\n"
+                "Error: Couldn't pack ALL.TXT (archiver exit code 12)!\r\n",
+            result.out);
+  EXPECT_EQ("-a|ALL.ZIP|ALL.TXT|\n", box.Read("packer.log"));
+  EXPECT_TRUE(box.Exists("ALL.TXT"));
+  EXPECT_TRUE(box.Exists("AVAIL.TXT"));
 }
 
 // The archiver is started itself: no shell, no search path, the tail split
@@ -963,7 +982,7 @@ TEST(SweepCoreTest, SwapFileInTheTemporaryDirectory) {
     box.Write("packer.sh",
               "#!/bin/sh\nfor d in TMP OTHER; do\n"
               "  [ -e $d/veldrix.swp ] && stat -c \"$d %a %F\" $d/veldrix.swp\n"
-              "done > swap.txt\n");
+              "done > swap.txt\nexit 0\n");
     MakeExecutable(box, "packer.sh");
     const Lines config =
         Join({{"[GLOBAL]"}, kNames,

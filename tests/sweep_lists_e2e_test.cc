@@ -339,21 +339,31 @@ TEST(SweepListsTest, WrappingPerArea) {
   EXPECT_EQ(CrLf(lines) + CreditBox(), box.Read("ALL.TXT"));
 }
 
+// Last night's list, as a failed run must leave it: whole, with no
+// temporary file beside it.
+const char kLastNight[] = "last night's list\r\n";
+
+void ExpectLastNightsList(const MailboxFixture& box) {
+  EXPECT_EQ(kLastNight, box.Read("ALL.TXT"));
+  for (const std::string& name : Names(box, ".")) {
+    EXPECT_NE('.', name[0]) << name;
+  }
+}
+
 // A malformed placeholder in a list header ends the run before any area:
-// the lines before it stay in the list, the description list is untouched.
+// the list and the description list stay as they were.
 TEST(SweepListsTest, MalformedPlaceholderInTheListHeader) {
   struct Case {
     std::vector<std::string> list_head;
     std::string sysop;
     std::string message;
-    std::vector<std::string> written;
   } cases[] = {
-      {{"first", "%YL5x tail"}, "Host", "%YL5x", {"first"}},
-      {{"line ends in %YL5"}, "Host", "%YL5", {}},
-      {{"first", "second", "line ends in %"}, "Host", "%", {"first", "second"}},
+      {{"first", "%YL5x tail"}, "Host", "%YL5x"},
+      {{"line ends in %YL5"}, "Host", "%YL5"},
+      {{"first", "second", "line ends in %"}, "Host", "%"},
       // The value inserts itself again and again until the cut at 255
       // leaves the placeholder without its second digit.
-      {{"%YL00"}, "A%YL00", "%YL0", {}},
+      {{"%YL00"}, "A%YL00", "%YL0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -368,12 +378,13 @@ TEST(SweepListsTest, MalformedPlaceholderInTheListHeader) {
          "SWAPTODISK=NO", "FL=YES", "FLADDTOFL=YES", "FLNAME=ALL.TXT"},
         {"[AREA]", "AREANAME=Files", "AREADIR=AREA"});
     box.Write("VELDRIX.CFG", CrLf(config));
+    box.Write("ALL.TXT", kLastNight);
     MailboxFixture::Result result = box.Run({});
     EXPECT_EQ(7, result.exit_code);
     EXPECT_EQ(ConsoleAfterChecks(config) + "Error: " + c.message +
                   " is not a valid template!\r\n",
               result.output);
-    EXPECT_EQ(CrLf(c.written), box.Read("ALL.TXT"));
+    ExpectLastNightsList(box);
     EXPECT_EQ(list, box.Read("AREA/files.bbs"));
     EXPECT_FALSE(box.Exists("AREA/files.bak"));
   }
@@ -518,8 +529,8 @@ TEST(SweepListsTest, SettingsTextsAreExpandedInTheLines) {
             box.Read("ALL.TXT"));
 }
 
-// A maintenance failure in a later area ends the run before anything of
-// that area reaches the lists; what the earlier areas wrote stays.
+// A maintenance failure in a later area ends the run: the lists stay as
+// they were, the earlier area's description list is maintained.
 TEST(SweepListsTest, MaintenanceFailureInALaterArea) {
   MailboxFixture box;
   WriteTemplates(box, {"head"}, {"foot"}, {"== %AL00 =="}, {"end %AL00"});
@@ -535,15 +546,14 @@ TEST(SweepListsTest, MaintenanceFailureInALaterArea) {
       Join(GlobalStart(), {"[AREA]", "AREANAME=One", "AREADIR=ONE", "[AREA]",
                            "AREANAME=Two", "AREADIR=TWO"});
   box.Write("VELDRIX.CFG", CrLf(config));
+  box.Write("ALL.TXT", kLastNight);
   MailboxFixture::Result result = box.Run({});
   EXPECT_EQ(4, result.exit_code);
   EXPECT_EQ(ConsoleAfterChecks(config) +
                 "Processing Area: One\r\nProcessing Area: Two\r\n"
                 "Error: Couldn't make backup of TWO\\files.bbs!\r\n",
             result.output);
-  EXPECT_EQ(CrLf({"head", "== One ==",
-                  Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo"), "end One"}),
-            box.Read("ALL.TXT"));
+  ExpectLastNightsList(box);
   EXPECT_EQ(CrLf({"FOO.ZIP      Foo"}), box.Read("ONE/files.bbs"));
   EXPECT_EQ(two, box.Read("TWO/files.bbs"));
   EXPECT_EQ("old backup\r\n", box.Read("TWO/files.bak"));
@@ -581,15 +591,14 @@ TEST(SweepListsTest, SharedDescriptionListWithDifferentIncludeLists) {
 }
 
 // The credit box is scanned like every other line: a template character
-// that occurs in it ends every run there, with the lines before it written.
+// that occurs in it ends every run there, and the list stays as it was.
 TEST(SweepListsTest, TemplateCharacterInTheCreditBox) {
   struct Case {
     std::string template_char;
     std::string message;
-    std::vector<std::string> box_written;  // credit box lines before it
   } cases[] = {
-      {"C", "Compi", {"", " \xC9" + Rep('\xCD', 76) + "\xBB"}},
-      {"\xCD", Rep('\xCD', 5), {""}},
+      {"C", "Compi"},
+      {"\xCD", Rep('\xCD', 5)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -602,14 +611,13 @@ TEST(SweepListsTest, TemplateCharacterInTheCreditBox) {
         GlobalStart(), {"TEMPLATECHAR=" + c.template_char, "[AREA]",
                         "AREANAME=Files", "AREADIR=AREA"});
     box.Write("VELDRIX.CFG", CrLf(config));
+    box.Write("ALL.TXT", kLastNight);
     MailboxFixture::Result result = box.Run({});
     EXPECT_EQ(7, result.exit_code);
     EXPECT_EQ(ConsoleAfterChecks(config) + "Processing Area: Files\r\nError: " +
                   c.message + " is not a valid template!\r\n",
               result.output);
-    EXPECT_EQ(CrLf(Join({Entry("FOO.ZIP", "3", "01.02.93", ' ', "Foo"), "foot"},
-                        c.box_written)),
-              box.Read("ALL.TXT"));
+    ExpectLastNightsList(box);
   }
 }
 

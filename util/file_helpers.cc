@@ -32,9 +32,11 @@ std::string LastComponent(const std::string& name) {
 
 }  // namespace
 
-bool FileExists(host::Host& host, const std::string& name) {
+bool FileExists(host::Host& host, const std::string& name, std::string* err) {
   if (name.empty()) return false;
-  return host.CanOpenReadWrite(host::HostPath(host, name));
+  std::string path;
+  return host::HostPath(host, name, &path, err) &&
+         host.CanOpenReadWrite(path, err);
 }
 
 bool IsPlainFileName(const std::string& name) {
@@ -45,7 +47,8 @@ bool IsPlainFileName(const std::string& name) {
   return trimmed[0] != '.';
 }
 
-bool DirectoryExists(host::Host& host, const std::string& name) {
+bool DirectoryExists(host::Host& host, const std::string& name,
+                     std::string* err) {
   if (name.empty()) return false;
   if (IsDriveRoot(name)) return true;
   std::string dir = RemoveBackslash(name);
@@ -53,30 +56,41 @@ bool DirectoryExists(host::Host& host, const std::string& name) {
   // The directory search never sees "." and "..", which still name
   // directories as parts of a path ("TEMPDIR=..").
   std::string last = LastComponent(dir);
-  if (last == "." || last == "..") {
-    return host.Stat(host::HostPath(host, dir)).type ==
-           host::EntryType::kDirectory;
-  }
-  if (last.find_first_of("*?") != std::string::npos) {
-    return !host::FindFiles(host, dir, /*with_directories=*/true).empty();
+  bool dots = last == "." || last == "..";
+  if (!dots && last.find_first_of("*?") != std::string::npos) {
+    std::vector<host::FoundFile> found;
+    return host::FindFiles(host, dir, &found, err, /*with_directories=*/true) ==
+               host::ReadStatus::kOk &&
+           !found.empty();
   }
   // A named directory is looked up directly: the directory search would
   // hide one whose name is longer than DOS allows (mktemp's, a pytest
   // run's), and operators expect TEMP=/tmp/tmp.Xy12AbCd34 to work. Hidden
   // and system entries stay invisible, as in the search.
-  if (last.empty() || last[0] == '.') return false;
-  host::EntryType type = host.Stat(host::HostPath(host, dir)).type;
-  return type == host::EntryType::kDirectory || type == host::EntryType::kFile;
+  if (!dots && (last.empty() || last[0] == '.')) return false;
+  std::string path;
+  if (!host::HostPath(host, dir, &path, err)) return false;
+  host::FileStatus status = host.Stat(path);
+  if (status.type == host::EntryType::kError) *err = status.error;
+  if (dots) return status.type == host::EntryType::kDirectory;
+  return status.type == host::EntryType::kDirectory ||
+         status.type == host::EntryType::kFile;
 }
 
-bool CanCreateFile(host::Host& host, const std::string& name) {
+bool CanCreateFile(host::Host& host, const std::string& name,
+                   std::string* err) {
   if (name.empty()) return false;
-  std::string path = host::HostPath(host, name);
+  std::string path;
+  if (!host::HostPath(host, name, &path, err)) return false;
   host::FileStatus status = host.Stat(path);
+  if (status.type == host::EntryType::kError) {
+    *err = status.error;
+    return false;
+  }
   if (status.type == host::EntryType::kFile) {
     // Creating it anew would empty it; whether that is allowed is whether
     // it may be opened for writing, which leaves it as it is.
-    return status.owner_writable && host.CanOpenReadWrite(path);
+    return status.owner_writable && host.CanOpenReadWrite(path, err);
   }
   if (status.type != host::EntryType::kMissing) return false;
   // Nothing there: try it. kCreateNew never opens an existing file or a
@@ -104,5 +118,17 @@ std::string RemoveBackslash(const std::string& name) {
 
 int EraseFile(host::Host& host, const std::string& name) {
   if (name.empty()) return 2;
-  return host.RemoveFile(host::HostPath(host, name));
+  std::string path, err;
+  if (!host::HostPath(host, name, &path, &err)) return 5;
+  return host.RemoveFile(path);
+}
+
+host::ReadStatus ReadDosFile(host::Host& host, const std::string& name,
+                             std::string* contents, std::string* err,
+                             std::size_t max_bytes) {
+  contents->clear();
+  std::string path;
+  if (!host::HostPath(host, name, &path, err)) return host::ReadStatus::kError;
+  if (path.empty()) return host::ReadStatus::kNotFound;
+  return host.ReadFile(path, contents, err, max_bytes);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/fault_host.h"
 #include "host/memory_host.h"
 
@@ -27,6 +29,7 @@ struct FileHelpersTest : public ::testing::Test {
   }
   host::MemoryHost fs;
   host::FaultHost faults;
+  std::string err;
 };
 
 TEST_F(FileHelpersTest, FileExists) {
@@ -48,11 +51,11 @@ TEST_F(FileHelpersTest, FileExists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.exists, FileExists(faults, c.name));
+    EXPECT_EQ(c.exists, FileExists(faults, c.name, &err));
   }
-  EXPECT_FALSE(FileExists(faults, std::string(70000, 'X')));
+  EXPECT_FALSE(FileExists(faults, std::string(70000, 'X'), &err));
   fs.AddFile("/c/elsewhere/TARGET.TXT", "");
-  EXPECT_TRUE(FileExists(faults, "C:\\FILES\\AREA\\LINK.TXT"));
+  EXPECT_TRUE(FileExists(faults, "C:\\FILES\\AREA\\LINK.TXT", &err));
   EXPECT_EQ(0, faults.Calls(CallKind::kOpenForWriting));
 }
 
@@ -86,7 +89,7 @@ TEST(IsPlainFileNameTest, Cases) {
 TEST_F(FileHelpersTest, DirectoryExistsDriveRootsWithoutDiskAccess) {
   for (const char* root : {"C:", "c:\\", "\\", "Z:", "z:\\", "C:/", "/"}) {
     SCOPED_TRACE(root);
-    EXPECT_TRUE(DirectoryExists(faults, root));
+    EXPECT_TRUE(DirectoryExists(faults, root, &err));
   }
   EXPECT_EQ(0, faults.TotalCalls());
 }
@@ -116,19 +119,19 @@ TEST_F(FileHelpersTest, DirectoryExists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.exists, DirectoryExists(faults, c.name));
+    EXPECT_EQ(c.exists, DirectoryExists(faults, c.name, &err));
   }
   fs.SetCurrentDirectory("/c/TEMP");
-  EXPECT_TRUE(DirectoryExists(faults, "."));
-  EXPECT_TRUE(DirectoryExists(faults, ".."));
-  EXPECT_TRUE(DirectoryExists(faults, "..\\FILES"));
+  EXPECT_TRUE(DirectoryExists(faults, ".", &err));
+  EXPECT_TRUE(DirectoryExists(faults, "..", &err));
+  EXPECT_TRUE(DirectoryExists(faults, "..\\FILES", &err));
 }
 
 TEST_F(FileHelpersTest, DirectoryExistsListsNothingForAnExactName) {
-  EXPECT_TRUE(DirectoryExists(faults, "C:\\FILES\\AREA\\SUB\\"));
+  EXPECT_TRUE(DirectoryExists(faults, "C:\\FILES\\AREA\\SUB\\", &err));
   EXPECT_TRUE(fs.directories_listed.empty());
   // A pattern takes the directory search of the parent.
-  EXPECT_TRUE(DirectoryExists(faults, "C:\\FILES\\AREA\\S?B"));
+  EXPECT_TRUE(DirectoryExists(faults, "C:\\FILES\\AREA\\S?B", &err));
   EXPECT_EQ((std::vector<std::string>{"/c/FILES/AREA"}),
             fs.directories_listed);
 }
@@ -153,7 +156,7 @@ TEST_F(FileHelpersTest, CanCreateFile) {
   std::vector<std::string> before_area = fs.Names("/c/FILES/AREA");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.can, CanCreateFile(faults, c.name));
+    EXPECT_EQ(c.can, CanCreateFile(faults, c.name, &err));
   }
   // Nothing is left behind and nothing existing was changed.
   EXPECT_EQ(before_area, fs.Names("/c/FILES/AREA"));
@@ -181,23 +184,59 @@ TEST_F(FileHelpersTest, CanCreateFileNeedsAllThreeSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     faults.FailCall(c.kind, 1);
-    EXPECT_FALSE(CanCreateFile(faults, "C:\\TEMP\\PROBE.TXT"));
+    EXPECT_FALSE(CanCreateFile(faults, "C:\\TEMP\\PROBE.TXT", &err));
     faults.ClearFailures();
     fs.RemoveFile("/c/TEMP/PROBE.TXT");
   }
-  EXPECT_TRUE(CanCreateFile(faults, "C:\\TEMP\\PROBE.TXT"));
+  EXPECT_TRUE(CanCreateFile(faults, "C:\\TEMP\\PROBE.TXT", &err));
   EXPECT_FALSE(fs.Exists("/c/TEMP/PROBE.TXT"));
 }
 
-TEST_F(FileHelpersTest, CanCreateFileDoesNotEmptyAFileThatAppears) {
-  // Between the look and the creation a file of that name turns up: the
-  // first Stat maps the name, the second, which is to see nothing, looks.
+TEST_F(FileHelpersTest, CanCreateFileNeverProbesWhatItCannotExamine) {
+  // The first Stat maps the name; the second, which is to tell whether
+  // anything is there, fails: no probe is made over what may be a file.
   fs.SetCurrentDirectory("/c/TEMP");
   fs.AddFile("/c/TEMP/LATE.TXT", "precious");
   faults.FailCall(CallKind::kStat, 2);
-  EXPECT_FALSE(CanCreateFile(faults, "LATE.TXT"));
+  EXPECT_FALSE(CanCreateFile(faults, "LATE.TXT", &err));
+  EXPECT_EQ("Input/output error", err);
   EXPECT_EQ(2, faults.Calls(CallKind::kStat));
+  EXPECT_EQ(0, faults.Calls(CallKind::kOpenForWriting));
   EXPECT_EQ("precious", fs.Contents("/c/TEMP/LATE.TXT"));
+}
+
+// "Cannot tell" is never "no": each test says why it could not answer.
+TEST_F(FileHelpersTest, AnswersThatCannotBeGivenCarryTheReason) {
+  fs.AddFile("/c/LOCKED/F.TXT", "");
+  fs.AddDirectory("/c/LOCKED/SUB");
+  fs.SetStatError("/c/LOCKED", "Permission denied");
+  fs.SetReadError("/c/FILES/AREA", "Permission denied");
+  struct Case {
+    const char* title;
+    std::function<bool(std::string*)> test;
+  } cases[] = {
+      {"FileExists", [this](std::string* e) {
+         return FileExists(faults, "C:\\LOCKED\\F.TXT", e); }},
+      {"DirectoryExists", [this](std::string* e) {
+         return DirectoryExists(faults, "C:\\LOCKED\\SUB", e); }},
+      {"DirectoryExists, pattern", [this](std::string* e) {
+         return DirectoryExists(faults, "C:\\FILES\\AREA\\S*", e); }},
+      {"CanCreateFile", [this](std::string* e) {
+         return CanCreateFile(faults, "C:\\LOCKED\\NEW.TXT", e); }},
+      {"CanCreateFile, case lookup", [this](std::string* e) {
+         return CanCreateFile(faults, "C:\\FILES\\AREA\\NEW.TXT", e); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string reason;
+    EXPECT_FALSE(c.test(&reason));
+    EXPECT_EQ("Permission denied", reason);
+  }
+  std::string contents;
+  EXPECT_EQ(host::ReadStatus::kError,
+            ReadDosFile(faults, "C:\\LOCKED\\F.TXT", &contents, &err));
+  EXPECT_EQ(5, EraseFile(faults, "C:\\LOCKED\\F.TXT"));
+  EXPECT_TRUE(fs.Exists("/c/LOCKED/F.TXT"));
 }
 
 TEST(BackslashTest, AddBackslash) {

@@ -7,6 +7,7 @@
 #include "host/dos_path.h"
 #include "host/host.h"
 #include "host/text_file.h"
+#include "util/file_helpers.h"
 #include "util/strings.h"
 
 namespace {
@@ -80,10 +81,13 @@ bool IsWithinDays(host::Host& host, int days, int year, int month, int day) {
 
 int CopyTextFile(host::Host& host, const std::string& source,
                  const std::string& target, bool keep_long_lines) {
-  std::string contents;
-  if (!host.ReadFile(host::HostPath(host, source), &contents)) return 1;
+  std::string contents, err, target_path;
+  if (ReadDosFile(host, source, &contents, &err) != host::ReadStatus::kOk) {
+    return 1;
+  }
+  if (!host::HostPath(host, target, &target_path, &err)) return 2;
   host::FileHandle out =
-      host.OpenForWriting(host::HostPath(host, target), host::OpenMode::kTruncate);
+      host.OpenForWriting(target_path, host::OpenMode::kTruncate);
   if (out < 0) return 2;
   host::TextLineReader reader(std::move(contents));
   std::string line;

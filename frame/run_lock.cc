@@ -1,0 +1,46 @@
+#include "frame/run_lock.h"
+
+#include <string>
+
+#include "frame/console.h"
+#include "frame/run_state.h"
+#include "host/dos_path.h"
+#include "host/host.h"
+
+namespace {
+
+// Takes the lock on the file or directory of that DOS name into *lock: at
+// once when it is free, else after one status line, by waiting.
+void LockForRun(RunState& run, const std::string& name, int* lock) {
+  std::string path, err;
+  host::LockStatus status = host::LockStatus::kError;
+  if (host::HostPath(run.host, name, &path, &err)) {
+    status = run.host.Lock(path, /*wait=*/false, lock, &err);
+    if (status == host::LockStatus::kBusy) {
+      run.console.StatusLine("Waiting for another run to finish");
+      status = run.host.Lock(path, /*wait=*/true, lock, &err);
+    }
+  }
+  if (status != host::LockStatus::kLocked) {
+    *lock = -1;
+    FatalError(run.console, exit_code::kConfig,
+               WithReason("Couldn't lock " + name, err));
+  }
+}
+
+}  // namespace
+
+void LockConfigFile(RunState& run) {
+  LockForRun(run, run.ConfigFileName, &run.config_lock);
+}
+
+void LockTempDirectory(RunState& run) {
+  LockForRun(run, run.GlobalSettings.TEMPDIR, &run.temp_lock);
+}
+
+void ReleaseRunLocks(RunState& run) {
+  for (int* lock : {&run.temp_lock, &run.config_lock}) {
+    if (*lock >= 0) run.host.Unlock(*lock);
+    *lock = -1;
+  }
+}
