@@ -309,4 +309,183 @@ TEST(RunFaultSweepTest, EveryHostCallFailsOnceAndFromThenOn) {
   EXPECT_GT(failed_runs, 0);
 }
 
+// The configuration (kConfig unless given) with one line replaced by lines.
+std::string ConfigWith(const std::string& old_line, const std::string& lines,
+                       std::string config = kConfig) {
+  std::size_t at = config.find(old_line + "\r\n");
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no line " << old_line;
+    return config;
+  }
+  config.replace(at, old_line.size() + 2, lines);
+  return config;
+}
+
+// A run that others hold the configuration or the temporary directory of
+// waits, with one status line, and then runs; it holds both locks until it
+// ends and lets go of them then.
+TEST(RunTest, ASecondRunWaitsForTheLocks) {
+  struct Case {
+    const char* title;
+    const char* locked;
+    const char* before_wait;  // the console line before the waiting one
+  } cases[] = {
+      {"configuration", "/box/VELDRIX.CFG", "\r\n"},
+      {"temporary directory", "/box/TMP", "Reading SETUP.FD\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost h;
+    BuildMailbox(h);
+    h.HoldLockElsewhere(c.locked);
+    std::vector<std::string> waited;
+    std::string console_while_waiting;
+    h.on_lock_wait = [&](const std::string& path, host::MemoryHost& box) {
+      waited.push_back(path);
+      console_while_waiting = box.console();
+      box.ReleaseLockElsewhere(path);
+    };
+    std::vector<std::string> busy_while_packing;
+    h.on_child = [&busy_while_packing](const host::MemoryHost::ChildCall&,
+                                       host::MemoryHost& box) {
+      for (const char* path : {"/box/VELDRIX.CFG", "/box/TMP"}) {
+        host::LockHandle lock;
+        std::string err;
+        if (box.Lock(path, false, &lock, &err) == host::LockStatus::kBusy) {
+          busy_while_packing.push_back(path);
+        }
+      }
+    };
+    EXPECT_EQ(0, RunProgram(h)) << h.console();
+    EXPECT_EQ(std::vector<std::string>{c.locked}, waited);
+    const std::string wait_line = std::string(c.before_wait) +
+                                  "Waiting for another run to finish\r\n";
+    ASSERT_GE(console_while_waiting.size(), wait_line.size());
+    EXPECT_EQ(wait_line, console_while_waiting.substr(
+                             console_while_waiting.size() - wait_line.size()));
+    EXPECT_EQ(h.console().find("Waiting"), h.console().rfind("Waiting"));
+    EXPECT_EQ(12u, busy_while_packing.size());  // six archiver runs, two locks
+    EXPECT_EQ(0u, h.LockCount());
+  }
+  host::MemoryHost alone;
+  BuildMailbox(alone);
+  EXPECT_EQ(0, RunProgram(alone));
+  EXPECT_EQ(std::string::npos, alone.console().find("Waiting"));
+}
+
+TEST(RunTest, ALockThatCannotBeTakenEndsTheRun) {
+  host::MemoryHost h;
+  BuildMailbox(h);
+  host::FaultHost faults(h);
+  faults.FailCall(CallKind::kLock, 1);
+  const Snapshot before = Take(h);
+  EXPECT_EQ(3, RunProgram(faults));
+  EXPECT_EQ("\r\nArbelon V1.00\r\n\r\n\r\n"
+            "Error: Couldn't lock VELDRIX.CFG (Input/output error)!\r\n",
+            h.console());
+  EXPECT_TRUE(before == Take(h));
+}
+
+// Memory that runs out ends the run with a message and exit code 255; what
+// the run holds goes as on every other way out.
+TEST(RunTest, OutOfMemoryEndsTheRunWithAMessage) {
+  host::MemoryHost h;
+  BuildMailbox(h);
+  h.on_child = [](const host::MemoryHost::ChildCall&, host::MemoryHost&) {
+    throw std::bad_alloc();
+  };
+  EXPECT_EQ(255, RunProgram(h));
+  const std::string tail = "Error: Out of memory!\r\n";
+  ASSERT_GE(h.console().size(), tail.size());
+  EXPECT_EQ(tail, h.console().substr(h.console().size() - tail.size()));
+  EXPECT_TRUE(h.Names("/box/TMP").empty());
+  EXPECT_EQ(0u, h.OpenFileCount());
+  EXPECT_EQ(0u, h.LockCount());
+}
+
+// A swap file that cannot be deleted fails the run before its summary.
+TEST(RunTest, ASwapFileThatCannotBeErasedFailsTheRun) {
+  host::MemoryHost h;
+  BuildMailbox(h);
+  ASSERT_EQ(0, RunProgram(h));  // the swap file is the only file to delete
+  h.console().clear();
+  host::FaultHost faults(h);
+  faults.FailCall(CallKind::kRemoveFile, 1, true);
+  EXPECT_EQ(8, RunProgram(faults));
+  const std::string tail =
+      "Used 65536 bytes for swapping.\r\n\r\n\r\n"
+      "Error: Couldn't erase /box/TMP/veldrix.swp!\r\n";
+  ASSERT_GE(h.console().size(), tail.size());
+  EXPECT_EQ(tail, h.console().substr(h.console().size() - tail.size()));
+}
+
+// Inputs stay inputs: before anything is written, an output of the run that
+// is one of its inputs ends the run, naming both, whatever name leads to it.
+TEST(RunTest, OutputsThatAreInputsEndTheRun) {
+  struct Case {
+    const char* title;
+    std::string config;
+    std::string message;  // empty: the run goes through
+  } const cases[] = {
+      {"the configuration",
+       ConfigWith("FLNAME=ALLFILES.TXT", "FLNAME=VELDRIX.CFG\r\n"),
+       "VELDRIX.CFG would overwrite VELDRIX.CFG"},
+      {"a description list",
+       ConfigWith("FLNAME=ALLFILES.TXT", "FLNAME=GAMES\\FILES.BBS\r\n"),
+       "GAMES\\FILES.BBS would overwrite GAMES\\files.bbs"},
+      {"the include list, by letter case",
+       ConfigWith("BTAVAILNAME=AVAIL.TXT", "BTAVAILNAME=INCLUDE.LST\r\n"),
+       "INCLUDE.LST would overwrite include.lst"},
+      {"a template",
+       ConfigWith("FDFLNAME=FDFILES.TXT", "FDFLNAME=AREAHEAD.TPL\r\n"),
+       "AREAHEAD.TPL would overwrite areahead.tpl"},
+      {"BINKLEY.CFG",
+       ConfigWith("FDSECFLNAME=FDSEC.TXT", "FDSECFLNAME=BINKLEY.CFG\r\n"),
+       "BINKLEY.CFG would overwrite BINKLEY.CFG"},
+      {"SETUP.FD",
+       ConfigWith("BTKAVAILNAME=KAVAIL.TXT", "BTKAVAILNAME=SETUP.FD\r\n"),
+       "SETUP.FD would overwrite SETUP.FD"},
+      {"the archiver",
+       ConfigWith("BTPAVAILNAME=PAVAIL.TXT", "BTPAVAILNAME=PACK\\ARC.EXE\r\n"),
+       "PACK\\ARC.EXE would overwrite PACK\\ARC.EXE"},
+      {"the configuration, through a link",
+       ConfigWith("FLNAME=ALLFILES.TXT", "FLNAME=LINK.TXT\r\n"),
+       "LINK.TXT would overwrite VELDRIX.CFG"},
+      {"a description list the run is to create",
+       ConfigWith("FLNAME=ALLFILES.TXT", "FLNAME=LISTS\\NEW.BBS\r\n",
+                  ConfigWith("FILESBBS=LISTS\\DOCS.BBS",
+                             "FILESBBS=LISTS\\NEW.BBS\r\n")),
+       "LISTS\\NEW.BBS would overwrite LISTS\\NEW.BBS"},
+      {"a backup over another area's description list",
+       ConfigWith("AREADIR=TOOLS", "AREADIR=TOOLS\r\nFILESBBS=LISTS\\DOCS.BAK\r\n"),
+       "LISTS\\DOCS.bak would overwrite LISTS\\DOCS.BAK"},
+      {"two description lists with one backup",
+       ConfigWith("AREADIR=TOOLS", "AREADIR=TOOLS\r\nFILESBBS=LISTS\\DOCS.BB\r\n"),
+       "LISTS\\DOCS.bak would overwrite the backup of LISTS\\DOCS.BB"},
+      {"a list named like a backup",
+       ConfigWith("FLNAME=ALLFILES.TXT", "FLNAME=GAMES\\FILES.BAK\r\n"),
+       "GAMES\\FILES.BAK would overwrite the backup of GAMES\\files.bbs"},
+      {"lists that share one file",
+       ConfigWith("BTKAVAILNAME=KAVAIL.TXT", "BTKAVAILNAME=AVAIL.TXT\r\n"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host::MemoryHost h;
+    BuildMailbox(h);
+    h.AddSymlink("/box/LINK.TXT", "VELDRIX.CFG");
+    h.AddFile("/box/VELDRIX.CFG", c.config);
+    const Snapshot before = Take(h);
+    const int code = RunProgram(h);
+    if (c.message.empty()) {
+      EXPECT_EQ(0, code) << h.console();
+      continue;
+    }
+    EXPECT_EQ(3, code);
+    const std::string tail = "Reading SETUP.FD\r\nError: " + c.message + "!\r\n";
+    ASSERT_GE(h.console().size(), tail.size()) << h.console();
+    EXPECT_EQ(tail, h.console().substr(h.console().size() - tail.size()));
+    EXPECT_TRUE(before == Take(h));  // nothing created, nothing written
+  }
+}
+
 }  // namespace
