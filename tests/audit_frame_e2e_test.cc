@@ -432,10 +432,11 @@ TEST(AuditFrameTest, CreationProbesLeaveNothingBehind) {
 // Runs the program in the mailbox with standard output on a pipe whose
 // reading end is already closed; returns the exit code, or -1 when a signal
 // ended the program.
-int RunIntoClosedPipe(const MailboxFixture& box) {
-  int ends[2];
-  if (pipe(ends) != 0) return -2;
-  close(ends[0]);
+// Runs the program in the mailbox with the standard streams that
+// set_streams leaves it (called in the child before the program starts);
+// its exit code.
+int RunWithStreams(const MailboxFixture& box,
+                   const std::function<void()>& set_streams) {
   std::string temp = "TEMP=" + box.root() + "/TMP";
   std::string country = "VELDRIX_COUNTRY=DMY.:";
   std::string path = "PATH=/usr/bin:/bin";
@@ -445,14 +446,22 @@ int RunIntoClosedPipe(const MailboxFixture& box) {
   pid_t child = fork();
   if (child == 0) {
     if (chdir(box.root().c_str()) != 0) _exit(127);
-    dup2(ends[1], 1);
+    set_streams();
     execve(program.c_str(), argv, envp);
     _exit(127);
   }
-  close(ends[1]);
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunIntoClosedPipe(const MailboxFixture& box) {
+  int ends[2];
+  if (pipe(ends) != 0) return -2;
+  close(ends[0]);
+  int code = RunWithStreams(box, [&ends] { dup2(ends[1], 1); });
+  close(ends[1]);
+  return code;
 }
 
 // Nobody reads the console: the run still does all its work and ends with
@@ -486,6 +495,43 @@ TEST(AuditFrameTest, ConsoleThatNobodyReads) {
 
   box.Write("VELDRIX.CFG", CrLf({"[GLOBAL]", "FL=maybe"}));
   EXPECT_EQ(3, RunIntoClosedPipe(box));
+}
+
+// Standard input, output and error closed when the program starts (">&-"):
+// they are opened on /dev/null first. Otherwise the first files the run
+// opens take their descriptors: console lines could land in a list, and the
+// archiver, which inherits the three, would read the configuration file as
+// its input and fail to write its output.
+TEST(AuditFrameTest, ClosedStandardStreams) {
+  std::string lists[2];
+  for (int closed = 0; closed < 2; ++closed) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    MailboxFixture box;
+    WriteMailboxFiles(box);
+    box.Write("AREA/FOO.ZIP", "foo", LocalDate(1999, 1, 1));
+    box.Write("AREA/files.bbs", CrLf({"FOO.ZIP      Foo file"}));
+    box.Write("packer.sh",
+              "#!/bin/sh\ncat > stdin.txt\necho to standard error >&2\n"
+              "echo packing\n");
+    MakeExecutable(box, "packer.sh");
+    box.Write("VELDRIX.CFG",
+              CrLf({"[GLOBAL]", "SYSTEMNAME=Box", "SYSOPNAME=Op", "FL=YES",
+                    "FLADDTOFL=YES", "FLNAME=ALL.TXT", "FLPACKFL=YES",
+                    "FLPACKNAME=ALL.ZIP", "PACKCOMMAND=packer.sh",
+                    "PACKPARAMETERS=a", "[AREA]", "AREANAME=One",
+                    "AREADIR=AREA"}));
+    int code = closed ? RunWithStreams(box,
+                                       [] {
+                                         close(0);
+                                         close(1);
+                                         close(2);
+                                       })
+                      : box.Run({}).exit_code;
+    EXPECT_EQ(0, code);
+    EXPECT_EQ("", box.Read("stdin.txt"));
+    lists[closed] = box.Read("ALL.TXT");
+  }
+  EXPECT_EQ(lists[0], lists[1]);
 }
 
 }  // namespace

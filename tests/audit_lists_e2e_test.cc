@@ -3,6 +3,8 @@
 // lists with their regions, and a malformed placeholder in a description.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <string>
@@ -407,7 +409,7 @@ void WriteFooArea(MailboxFixture& box,
 }
 
 // A request list that an area asks for without a name ends the run after
-// the area's footer, with the file lists written up to there.
+// the area's footer; the lists stay as they were before the run.
 TEST(AuditListsTest, MissingRequestListNames) {
   struct Case {
     std::vector<std::string> area;
@@ -442,6 +444,41 @@ TEST(AuditListsTest, MissingRequestListNames) {
                   "Processing Area: Files\r\nError: " + c.message + "!\r\n",
               result.output);
     ExpectPreviousLists(box, {"ALL.TXT", "AVAIL.TXT", "FD.TXT"});
+  }
+}
+
+// A list takes the place of the previous one whole: it keeps that list's
+// permission bits, and a link of the user's own to it stays a link, with the
+// list written where it leads.
+TEST(AuditListsTest, ListsReplaceThePreviousOnesInPlace) {
+  MailboxFixture box;
+  WriteFooArea(box, {"area %AL00"}, {"end %FL00"}, {"FOO.ZIP      Foo"});
+  box.Write("ALL.TXT", "last night's list\r\n");
+  ASSERT_EQ(0, chmod(box.Path("ALL.TXT").c_str(), 0640));
+  box.Write("served/FD.TXT", "last night's FD list\r\n");
+  ASSERT_EQ(0, symlink("served/FD.TXT", box.Path("FD.TXT").c_str()));
+  std::vector<std::string> config =
+      Join(GlobalStart(),
+           {"FL=YES", "FLADDTOFL=YES", "FLNAME=ALL.TXT", "FD=YES",
+            "FDADDTOFL=YES", "FDFLNAME=FD.TXT", "FDSECFLNAME=FDSEC.TXT",
+            "FDLISTNAME=L.LST", "FDSECLISTNAME=SL.LST", "FDALIASNAME=A.LST",
+            "FDSECALIASNAME=SA.LST", "[AREA]", "AREANAME=Files",
+            "AREADIR=AREA"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  MailboxFixture::Result result = box.Run({});
+  ASSERT_EQ(0, result.exit_code) << result.output;
+  const std::string list =
+      CrLf({"head", "area Files",
+            "FOO.ZIP" + Sp(5) + " " + Sp(7) + "3 01.02.93  Foo", "end 1"});
+  EXPECT_EQ(list, box.Read("ALL.TXT").substr(0, list.size()));
+  struct stat info;
+  ASSERT_EQ(0, stat(box.Path("ALL.TXT").c_str(), &info));
+  EXPECT_EQ(0640u, info.st_mode & 07777u);
+  ASSERT_EQ(0, lstat(box.Path("FD.TXT").c_str(), &info));
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(box.Read("ALL.TXT"), box.Read("served/FD.TXT"));
+  for (const std::string& name : Names(box, ".")) {
+    EXPECT_NE('.', name[0]) << name;
   }
 }
 
