@@ -28,6 +28,20 @@ void LockForRun(RunState& run, const std::string& name, int* lock) {
   }
 }
 
+// True when both names lead to one file: a second lock on it would wait
+// for the run itself.
+bool SameFile(RunState& run, const std::string& a, const std::string& b) {
+  std::string path_a, path_b, err;
+  if (!host::HostPath(run.host, a, &path_a, &err) ||
+      !host::HostPath(run.host, b, &path_b, &err)) {
+    return false;  // the lock itself reports it
+  }
+  host::FileStatus status_a = run.host.Stat(path_a);
+  host::FileStatus status_b = run.host.Stat(path_b);
+  return status_a.inode != 0 && status_a.device == status_b.device &&
+         status_a.inode == status_b.inode;
+}
+
 }  // namespace
 
 void LockConfigFile(RunState& run) {
@@ -35,6 +49,9 @@ void LockConfigFile(RunState& run) {
 }
 
 void LockTempDirectory(RunState& run) {
+  // TEMPDIR may name the configuration file itself (a file passes for a
+  // directory), which the run has locked already.
+  if (SameFile(run, run.GlobalSettings.TEMPDIR, run.ConfigFileName)) return;
   LockForRun(run, run.GlobalSettings.TEMPDIR, &run.temp_lock);
 }
 

@@ -373,6 +373,19 @@ TEST(RunTest, ASecondRunWaitsForTheLocks) {
   EXPECT_EQ(std::string::npos, alone.console().find("Waiting"));
 }
 
+// A TEMPDIR that names the configuration file (a file passes for a
+// directory) is not locked a second time: the run would wait for itself.
+TEST(RunTest, ATemporaryDirectoryThatIsTheConfigurationIsLockedOnce) {
+  host::MemoryHost h;
+  BuildMailbox(h);
+  h.AddFile("/box/VELDRIX.CFG",
+            ConfigWith("PACKPARAMETERS=-a",
+                       "PACKPARAMETERS=-a\r\nTEMPDIR=VELDRIX.CFG\r\n"
+                       "SWAPTOEMS=NO\r\nSWAPTODISK=NO\r\n"));
+  EXPECT_EQ(0, RunProgram(h)) << h.console();
+  EXPECT_EQ(0u, h.LockCount());
+}
+
 TEST(RunTest, ALockThatCannotBeTakenEndsTheRun) {
   host::MemoryHost h;
   BuildMailbox(h);
