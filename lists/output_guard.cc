@@ -12,31 +12,9 @@
 #include "host/dos_path.h"
 #include "host/host.h"
 #include "lists/files_bbs.h"
+#include "lists/output_lists.h"
 
 namespace {
-
-// The lists a run creates: mailer switch and name, as the run driver takes
-// them.
-struct ListName {
-  bool SettingsBlock::*mailer;
-  std::string SettingsBlock::*name;
-};
-
-const ListName kLists[] = {
-    {&SettingsBlock::FL, &SettingsBlock::FLNAME},
-    {&SettingsBlock::BT, &SettingsBlock::BTOKFILENAME},
-    {&SettingsBlock::BT, &SettingsBlock::BTKREQLISTNAME},
-    {&SettingsBlock::BT, &SettingsBlock::BTPREQLISTNAME},
-    {&SettingsBlock::BT, &SettingsBlock::BTAVAILNAME},
-    {&SettingsBlock::BT, &SettingsBlock::BTKAVAILNAME},
-    {&SettingsBlock::BT, &SettingsBlock::BTPAVAILNAME},
-    {&SettingsBlock::FD, &SettingsBlock::FDLISTNAME},
-    {&SettingsBlock::FD, &SettingsBlock::FDALIASNAME},
-    {&SettingsBlock::FD, &SettingsBlock::FDSECLISTNAME},
-    {&SettingsBlock::FD, &SettingsBlock::FDSECALIASNAME},
-    {&SettingsBlock::FD, &SettingsBlock::FDFLNAME},
-    {&SettingsBlock::FD, &SettingsBlock::FDSECFLNAME},
-};
 
 std::string AsciiUpper(std::string text) {
   for (char& c : text) {
@@ -146,7 +124,7 @@ void CheckOutputsAreNotInputs(RunState& run) {
   }
 
   const SettingsBlock& s = run.GlobalSettings;
-  for (const ListName& list : kLists) {
+  for (const ListSource& list : ListSources()) {
     const std::string& name = s.*list.name;
     if (!(s.*list.mailer) || name.empty()) continue;
     files.Check(files.Look(name), name);

@@ -4,6 +4,29 @@
 #include "frame/run_state.h"
 #include "host/text_file.h"
 
+std::span<const ListSource> ListSources() {
+  static const ListSource kSources[kListKindCount] = {
+      {ListKind::kFileList, &SettingsBlock::FL, &SettingsBlock::FLNAME},
+      {ListKind::kOkFile, &SettingsBlock::BT, &SettingsBlock::BTOKFILENAME},
+      {ListKind::kKnownReqList, &SettingsBlock::BT,
+       &SettingsBlock::BTKREQLISTNAME},
+      {ListKind::kProtReqList, &SettingsBlock::BT,
+       &SettingsBlock::BTPREQLISTNAME},
+      {ListKind::kAvail, &SettingsBlock::BT, &SettingsBlock::BTAVAILNAME},
+      {ListKind::kKnownAvail, &SettingsBlock::BT, &SettingsBlock::BTKAVAILNAME},
+      {ListKind::kProtAvail, &SettingsBlock::BT, &SettingsBlock::BTPAVAILNAME},
+      {ListKind::kFdList, &SettingsBlock::FD, &SettingsBlock::FDLISTNAME},
+      {ListKind::kFdAlias, &SettingsBlock::FD, &SettingsBlock::FDALIASNAME},
+      {ListKind::kFdSecList, &SettingsBlock::FD, &SettingsBlock::FDSECLISTNAME},
+      {ListKind::kFdSecAlias, &SettingsBlock::FD,
+       &SettingsBlock::FDSECALIASNAME},
+      {ListKind::kFdFileList, &SettingsBlock::FD, &SettingsBlock::FDFLNAME},
+      {ListKind::kFdSecureFileList, &SettingsBlock::FD,
+       &SettingsBlock::FDSECFLNAME},
+  };
+  return kSources;
+}
+
 ListKind KindOfListId(ListId id) {
   switch (id) {
     case ListId::FileList: return ListKind::kFileList;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "config/settings.h"
@@ -28,6 +29,18 @@ enum class ListKind {
   kFdSecureFileList,
 };
 constexpr int kListKindCount = 13;
+
+/// Where a list's settings are: its mailer switch and its file name, both
+/// in GlobalSettings. A list is created when the switch is YES and the name
+/// is not empty.
+struct ListSource {
+  ListKind kind;
+  bool SettingsBlock::*mailer;
+  std::string SettingsBlock::*name;
+};
+
+/// The thirteen lists in creation order (the order of ListKind).
+std::span<const ListSource> ListSources();
 
 /// One output list: its file name and, when it was created, its open file.
 /// The file is a replacement (host/replacement.h): the list is written under

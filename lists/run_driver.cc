@@ -18,34 +18,6 @@
 
 namespace {
 
-// Mailer switch and file name of each list, in creation order (the order of
-// ListKind).
-struct ListSource {
-  ListKind kind;
-  bool SettingsBlock::*mailer;
-  std::string SettingsBlock::*name;
-};
-
-const ListSource kCreationOrder[kListKindCount] = {
-    {ListKind::kFileList, &SettingsBlock::FL, &SettingsBlock::FLNAME},
-    {ListKind::kOkFile, &SettingsBlock::BT, &SettingsBlock::BTOKFILENAME},
-    {ListKind::kKnownReqList, &SettingsBlock::BT,
-     &SettingsBlock::BTKREQLISTNAME},
-    {ListKind::kProtReqList, &SettingsBlock::BT,
-     &SettingsBlock::BTPREQLISTNAME},
-    {ListKind::kAvail, &SettingsBlock::BT, &SettingsBlock::BTAVAILNAME},
-    {ListKind::kKnownAvail, &SettingsBlock::BT, &SettingsBlock::BTKAVAILNAME},
-    {ListKind::kProtAvail, &SettingsBlock::BT, &SettingsBlock::BTPAVAILNAME},
-    {ListKind::kFdList, &SettingsBlock::FD, &SettingsBlock::FDLISTNAME},
-    {ListKind::kFdAlias, &SettingsBlock::FD, &SettingsBlock::FDALIASNAME},
-    {ListKind::kFdSecList, &SettingsBlock::FD, &SettingsBlock::FDSECLISTNAME},
-    {ListKind::kFdSecAlias, &SettingsBlock::FD,
-     &SettingsBlock::FDSECALIASNAME},
-    {ListKind::kFdFileList, &SettingsBlock::FD, &SettingsBlock::FDFLNAME},
-    {ListKind::kFdSecureFileList, &SettingsBlock::FD,
-     &SettingsBlock::FDSECFLNAME},
-};
-
 const ListKind kCloseOrder[kListKindCount] = {
     ListKind::kFileList,     ListKind::kAvail,
     ListKind::kKnownAvail,   ListKind::kProtAvail,
@@ -124,7 +96,7 @@ int SharedOwner(const ListRun& lr, std::size_t index, const std::string& name,
 // would leave only what the last one held.
 void CreateLists(RunState& run, ListRun& lr) {
   std::string host_paths[kListKindCount];
-  for (const ListSource& source : kCreationOrder) {
+  for (const ListSource& source : ListSources()) {
     const auto index = static_cast<std::size_t>(source.kind);
     OutputList& list = lr.lists.lists[index];
     list = OutputList{};
