@@ -25,9 +25,10 @@ constexpr char kConfigPage[] = "/doc/veldrix.cfg.5";
 
 std::vector<std::string> PageLines(const std::string& relative) {
   host::PosixHost host;
-  std::string text;
-  EXPECT_TRUE(host.ReadFile(std::string(VELDRIX_SOURCE_DIR) + relative, &text))
-      << relative;
+  std::string text, err;
+  EXPECT_EQ(host::ReadStatus::kOk,
+            host.ReadFile(std::string(VELDRIX_SOURCE_DIR) + relative, &text, &err))
+      << relative << " " << err;
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
