@@ -347,7 +347,9 @@ TEST_F(PosixHostTest, ReplacingKeepsPermissionsAndOwner) {
   Spit(At("LIST"), "old");
   chmod(At("LIST").c_str(), 0640);
   const bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(0, chown(At("LIST").c_str(), 65534, 65534));
+  if (root) {
+    ASSERT_EQ(0, chown(At("LIST").c_str(), 65534, 65534));
+  }
   std::string temp, err;
   FileHandle out = host.CreateUniqueFile(At(".LIST.XXXXXX"), &temp, &err);
   ASSERT_GE(out, 0);
@@ -363,7 +365,9 @@ TEST_F(PosixHostTest, ReplacingKeepsPermissionsAndOwner) {
   EXPECT_EQ(0640u, ModeOf(At("LIST")));
   struct stat st;
   ASSERT_EQ(0, stat(At("LIST").c_str(), &st));
-  if (root) EXPECT_EQ(65534u, st.st_uid);
+  if (root) {
+    EXPECT_EQ(65534u, st.st_uid);
+  }
 
   mode_t mask = umask(0);
   umask(mask);
