@@ -149,9 +149,9 @@ struct Host {
   virtual bool SyncFile(FileHandle file, std::string* err) = 0;
 
   /// Gives the open file the permission bits of the file at model, and its
-  /// owner and group when the run has root's rights; a model that is not
-  /// there gives what a new file gets (0666 less the umask). False (err set)
-  /// when that fails.
+  /// owner and group when the run has root's rights (else its group, where
+  /// the user belongs to it); a model that is not there gives what a new
+  /// file gets (0666 less the umask). False (err set) when that fails.
   virtual bool MatchPermissions(FileHandle file, const std::string& model,
                                 std::string* err) = 0;
 

@@ -386,10 +386,17 @@ bool PosixHost::MatchPermissions(FileHandle file, const std::string& model,
   if (IsPath(model) && stat(model.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
     // Only root may give a file away. The owner goes first: changing it
-    // clears the set-id bits that the mode then puts back.
-    if (geteuid() == 0 && fchown(fd, st.st_uid, st.st_gid) != 0) {
-      *err = Reason(errno);
-      return false;
+    // clears the set-id bits that the mode then puts back. Another user
+    // keeps at least the group where he belongs to it, so that the group's
+    // members keep their rights; where he does not, the group is his own.
+    if (geteuid() == 0) {
+      if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+        *err = Reason(errno);
+        return false;
+      }
+    } else if (st.st_gid != getegid() &&
+               fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // Not a member: the file keeps the user's group, and the mode below.
     }
   } else if (IsPath(model) && !IsNotThere(errno)) {
     *err = Reason(errno);
