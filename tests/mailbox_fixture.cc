@@ -86,6 +86,12 @@ bool MailboxFixture::Exists(const std::string& relative) const {
 MailboxFixture::Result MailboxFixture::Run(
     const std::vector<std::string>& args,
     const std::map<std::string, std::string>& env) const {
+  return Wait(Start(args, env));
+}
+
+MailboxFixture::Started MailboxFixture::Start(
+    const std::vector<std::string>& args,
+    const std::map<std::string, std::string>& env) const {
   std::map<std::string, std::string> variables = {
       {"PATH", "/usr/bin:/bin"},
       {"TEMP", root_ + "/TMP"},
@@ -108,8 +114,9 @@ MailboxFixture::Result MailboxFixture::Run(
   for (std::string& text : argv_text) argv.push_back(text.data());
   argv.push_back(nullptr);
 
-  std::string output_path = root_ + "/.stdout";
-  Result result;
+  // A name beginning with "." is hidden from the directory search.
+  std::string output_path =
+      root_ + "/.stdout" + std::to_string(++runs_started_);
   pid_t child = fork();
   if (child == 0) {
     int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -120,11 +127,16 @@ MailboxFixture::Result MailboxFixture::Run(
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  return {child, output_path};
+}
+
+MailboxFixture::Result MailboxFixture::Wait(const Started& started) const {
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(started.pid, &status, 0);
+  Result result;
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.output = Read(".stdout");
-  unlink(output_path.c_str());
+  result.output = Read(started.output_path.substr(root_.size() + 1));
+  unlink(started.output_path.c_str());
   return result;
 }
 

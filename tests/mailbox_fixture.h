@@ -1,6 +1,8 @@
 #ifndef VELDRIX_TESTS_MAILBOX_FIXTURE_H_
 #define VELDRIX_TESTS_MAILBOX_FIXTURE_H_
 
+#include <sys/types.h>
+
 #include <ctime>
 #include <map>
 #include <string>
@@ -38,10 +40,23 @@ class MailboxFixture {
   Result Run(const std::vector<std::string>& args,
              const std::map<std::string, std::string>& env = {}) const;
 
+  /// A run started by Start and not waited for yet.
+  struct Started {
+    pid_t pid = -1;
+    std::string output_path;
+  };
+  /// Starts a run as Run does, without waiting for it; each run started has
+  /// an output file of its own, so several may run at once.
+  Started Start(const std::vector<std::string>& args,
+                const std::map<std::string, std::string>& env = {}) const;
+  /// Waits for a started run; a run ended by a signal has exit code -1.
+  Result Wait(const Started& started) const;
+
   const std::string& root() const { return root_; }
 
  private:
   std::string root_;
+  mutable int runs_started_ = 0;
 };
 
 /// Local midnight of the given day, for file dates.

@@ -1,0 +1,274 @@
+// The built program killed at random instants, and several runs started at
+// once on one mailbox: no description line may be lost or doubled, and every
+// list is either the old or the new one whole.
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "mailers/setup_fd_test.h"
+#include "tests/e2e_support.h"
+#include "tests/mailbox_fixture.h"
+
+namespace {
+
+const char* const kAreas[] = {"A", "B", "C"};
+
+// Every list a run writes: the general file list, the three AVAIL lists, the
+// three BinkleyTerm request lists and the six FrontDoor lists.
+const char* const kLists[] = {
+    "ALLFILES.TXT", "AVAIL.TXT",    "KNOWN.TXT",    "PROT.TXT",
+    "OKFILE.LST",   "KNOWNREQ.LST", "PROTREQ.LST",  "FDFILES.TXT",
+    "FDSECURE.TXT", "FDLIST.LST",   "FDALIAS.LST",  "FDSECLST.LST",
+    "FDSECALS.LST",
+};
+
+std::string AreaList(const std::string& area) {
+  return "FILES/" + std::string(area) + "/files.bbs";
+}
+
+std::string AreaBackup(const std::string& area) {
+  return "FILES/" + std::string(area) + "/files.bak";
+}
+
+std::string Numbered(const char* format, int n) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, n);
+  return text;
+}
+
+/// A mailbox of three areas that feeds all thirteen lists. Each description
+/// list holds `lines` lines: entries of files that are there and of files
+/// long gone (DELOFFLINES is off, so they stay), some with a continuation
+/// line, every line different. `unlisted` files of each area have no entry
+/// yet, so a run appends them.
+void WriteMailbox(MailboxFixture& box, int lines, int present, int unlisted) {
+  const std::time_t old = LocalDate(2020, 3, 1);
+  std::vector<std::string> config = {
+      "[GLOBAL]",          "SYSTEMNAME=Crash Box",   "SYSOPNAME=Pat Operator",
+      "FL=YES",            "FLADDTOFL=YES",          "FLNAME=ALLFILES.TXT",
+      "BT=YES",            "BTCFGNAME=BINKLEY.CFG",  "BTADDTOAVAIL=YES",
+      "BTADDTOKAVAIL=YES", "BTADDTOPAVAIL=YES",      "BTADDTOOKFILE=YES",
+      "BTADDTOKREQLIST=YES", "BTADDTOPREQLIST=YES",  "BTAVAILNAME=AVAIL.TXT",
+      "BTKAVAILNAME=KNOWN.TXT", "BTPAVAILNAME=PROT.TXT",
+      "BTOKFILENAME=OKFILE.LST", "BTKREQLISTNAME=KNOWNREQ.LST",
+      "BTPREQLISTNAME=PROTREQ.LST", "FD=YES",        "FDCFGNAME=SETUP.FD",
+      "FDADDTOFL=YES",     "FDADDTOSECFL=YES",       "FDADDTOLIST=YES",
+      "FDADDTOSECLIST=YES", "FDFLNAME=FDFILES.TXT",  "FDSECFLNAME=FDSECURE.TXT",
+      "WRAPDESCRIPTION=YES",
+  };
+  for (const char* area : kAreas) {
+    config.push_back("[AREA]");
+    config.push_back("AREANAME=Area " + std::string(area));
+    config.push_back("AREADIR=FILES\\" + std::string(area));
+  }
+  config.insert(config.end(), {"[OKFILE]", "ALLFILES.TXT", "[ALIAS]",
+                               "FILES ALLFILES.TXT"});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  box.Write("BINKLEY.CFG", CrLf({"Sysop Pat Operator"}));
+  SetupFdNames names;
+  names.list = "FDLIST.LST";
+  names.alias = "FDALIAS.LST";
+  names.seclist = "FDSECLST.LST";
+  names.secalias = "FDSECALS.LST";
+  box.Write("SETUP.FD", BuildSetupFd(names));
+  WriteTemplates(box, {"All files of %ZL00"}, {"%FL00 files in all"},
+                 {"", "%AL00 in %IL00"}, {"%FL00 files, %BL00 bytes"});
+  WriteFileMasks(box, {"*.*"}, {"FILES.*"});
+
+  for (const char* area : kAreas) {
+    const std::string dir = "FILES/" + std::string(area) + "/";
+    std::string list;
+    for (int n = 0, written = 0; written < lines; ++n) {
+      std::string name = Numbered("F%05d.ZIP", n);
+      if (n < present) box.Write(dir + name, "file " + name, old);
+      list += name + "  " + area + " entry " + std::to_string(n) + "\r\n";
+      ++written;
+      if (n % 7 == 0 && written < lines) {
+        list += "             | continued " + std::string(area) + " " +
+                std::to_string(n) + "\r\n";
+        ++written;
+      }
+    }
+    box.Write(AreaList(area), list, old);
+    for (int n = 0; n < unlisted; ++n) {
+      box.Write(dir + Numbered("U%05d.ZIP", n), "unlisted", old);
+    }
+  }
+}
+
+std::multiset<std::string> LinesOf(const std::string& text) {
+  std::multiset<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.insert(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.insert(text.substr(start));
+  return lines;
+}
+
+using Files = std::map<std::string, std::string>;
+
+Files ReadLists(const MailboxFixture& box) {
+  Files lists;
+  for (const char* name : kLists) lists[name] = box.Read(name);
+  return lists;
+}
+
+/// Every file below dir (relative to the mailbox) with its contents; the
+/// runs' console files are left out.
+void ReadTree(const MailboxFixture& box, const std::string& dir, Files* files) {
+  DIR* stream = opendir(box.Path(dir).c_str());
+  ASSERT_NE(nullptr, stream) << dir;
+  while (dirent* entry = readdir(stream)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == ".." || name.rfind(".stdout", 0) == 0) continue;
+    std::string relative = dir.empty() ? name : dir + "/" + name;
+    struct stat info;
+    ASSERT_EQ(0, lstat(box.Path(relative).c_str(), &info)) << relative;
+    if (S_ISDIR(info.st_mode)) {
+      (*files)[relative + "/"] = "";
+      ReadTree(box, relative, files);
+    } else {
+      (*files)[relative] = box.Read(relative);
+    }
+  }
+  closedir(stream);
+}
+
+/// Names the files that differ, rather than printing megabytes.
+void ExpectSameFiles(const Files& want, const Files& got) {
+  for (const auto& [name, contents] : want) {
+    auto it = got.find(name);
+    if (it == got.end()) {
+      ADD_FAILURE() << name << " is missing";
+    } else if (it->second != contents) {
+      ADD_FAILURE() << name << " differs";
+    }
+  }
+  for (const auto& [name, contents] : got) {
+    if (want.count(name) == 0) ADD_FAILURE() << name << " is left over";
+  }
+}
+
+struct TimedResult {
+  MailboxFixture::Result result;
+  std::chrono::steady_clock::duration took;
+};
+
+TimedResult TimedRun(const MailboxFixture& box) {
+  auto start = std::chrono::steady_clock::now();
+  MailboxFixture::Result result = box.Run({"VELDRIX.CFG"});
+  return {result, std::chrono::steady_clock::now() - start};
+}
+
+// A run killed at a random instant of a whole run's length, then a complete
+// run, over and over. Each round brings one new file into every area, so the
+// killed run has new description lists and new lists to write.
+TEST(CrashTest, KilledRunsLoseNoDescriptionLineAndLeaveWholeLists) {
+  MailboxFixture box;
+  WriteMailbox(box, 20000, 400, 0);
+  std::map<std::string, std::multiset<std::string>> want;
+  for (const char* area : kAreas) want[area] = LinesOf(box.Read(AreaList(area)));
+
+  TimedResult first = TimedRun(box);
+  ASSERT_EQ(0, first.result.exit_code) << first.result.output;
+  Files lists = ReadLists(box);
+  auto run_length = first.took;
+
+  std::random_device seed_source;
+  const unsigned seed = seed_source();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  int kills = 0;
+  int rounds = 0;
+  while (kills < 20 && rounds < 60) {
+    const int round = rounds++;
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::map<std::string, std::string> old_lists;
+    for (const char* area : kAreas) {
+      std::string name = Numbered("N%05d.ZIP", round);
+      box.Write("FILES/" + std::string(area) + "/" + name, "new",
+                LocalDate(2020, 3, 2));
+      want[area].insert(name);
+      old_lists[area] = box.Read(AreaList(area));
+    }
+
+    std::uniform_int_distribution<long long> instant(0, run_length.count());
+    MailboxFixture::Started started = box.Start({"VELDRIX.CFG"});
+    std::this_thread::sleep_for(
+        std::chrono::steady_clock::duration(instant(random)));
+    kill(started.pid, SIGKILL);
+    if (box.Wait(started).exit_code == -1) ++kills;
+
+    for (const char* area : kAreas) {
+      SCOPED_TRACE(area);
+      EXPECT_TRUE(box.Read(AreaList(area)) == old_lists[area] ||
+                  box.Read(AreaBackup(area)) == old_lists[area])
+          << "the old description list is neither the list nor its backup";
+    }
+    Files at_kill = ReadLists(box);
+
+    TimedResult complete = TimedRun(box);
+    ASSERT_EQ(0, complete.result.exit_code) << complete.result.output;
+    run_length = complete.took;
+    Files now = ReadLists(box);
+    for (const char* name : kLists) {
+      EXPECT_TRUE(at_kill[name] == lists[name] || at_kill[name] == now[name])
+          << name << " was neither the old nor the new list";
+    }
+    lists = now;
+    for (const char* area : kAreas) {
+      EXPECT_TRUE(want[area] == LinesOf(box.Read(AreaList(area))))
+          << "description lines of area " << area << " lost or doubled";
+    }
+    if (HasFailure()) break;
+  }
+  std::cout << kills << " runs killed in " << rounds << " rounds\n";
+}
+
+// Runs started together must wait for each other: together they leave the
+// mailbox exactly as the same number of runs one after another.
+TEST(OverlapTest, RunsStartedTogetherEndAsRunsOneAfterAnother) {
+  for (int together : {2, 3}) {
+    SCOPED_TRACE(std::to_string(together) + " runs");
+    MailboxFixture reference;
+    WriteMailbox(reference, 3000, 100, 5);
+    for (int n = 0; n < together; ++n) {
+      ASSERT_EQ(0, reference.Run({"VELDRIX.CFG"}).exit_code);
+    }
+    Files want;
+    ReadTree(reference, "", &want);
+
+    for (int trial = 0; trial < 3; ++trial) {
+      SCOPED_TRACE("trial " + std::to_string(trial));
+      MailboxFixture box;
+      WriteMailbox(box, 3000, 100, 5);
+      std::vector<MailboxFixture::Started> runs;
+      for (int n = 0; n < together; ++n) runs.push_back(box.Start({"VELDRIX.CFG"}));
+      for (const MailboxFixture::Started& run : runs) {
+        MailboxFixture::Result result = box.Wait(run);
+        EXPECT_EQ(0, result.exit_code) << result.output;
+      }
+      Files got;
+      ReadTree(box, "", &got);
+      ExpectSameFiles(want, got);
+    }
+  }
+}
+
+}  // namespace
