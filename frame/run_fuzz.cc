@@ -1,0 +1,57 @@
+// A whole run of the program on a mailbox that the input describes (see
+// host/fuzz_mailbox.h), with the host calls it names made to fail. Every run
+// must end with a documented exit code and leave no file open; the swap file
+// must be gone unless deleting it failed.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/console.h"
+#include "frame/run.h"
+#include "host/dos_path.h"
+#include "host/fault_host.h"
+#include "host/fuzz_mailbox.h"
+#include "host/memory_host.h"
+
+namespace {
+
+// The archiver: it writes the archive, named before the list.
+void Archive(const host::MemoryHost::ChildCall& call, host::MemoryHost& fs) {
+  if (call.args.size() < 2) return;
+  try {
+    fs.AddFile(host::HostPath(fs, call.args[call.args.size() - 2]), "packed");
+  } catch (const std::invalid_argument&) {
+    // No file can stand there; the archiver leaves nothing.
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  host::MemoryHost fs;
+  fuzz::Mailbox box = fuzz::LoadMailbox(
+      std::string_view(reinterpret_cast<const char*>(data), size), fs);
+  fs.on_child = Archive;
+  host::FaultHost faults(fs);
+  fuzz::PlanFaults(box, faults);
+
+  std::vector<const char*> argv = {"veldrix"};
+  for (const std::string& arg : box.args) argv.push_back(arg.c_str());
+  int code = Run(faults, static_cast<int>(argv.size()), argv.data());
+
+  fuzz::Check(code >= exit_code::kOk && code <= exit_code::kSwapSpace);
+  fuzz::Check(fs.OpenFileCount() == 0);
+  if (faults.Failures(host::CallKind::kRemoveFile) == 0) {
+    for (const std::string& path : fs.files_written) {
+      if (path.size() >= 12 && path.substr(path.size() - 12) == "/veldrix.swp") {
+        fuzz::Check(!fs.Exists(path));
+      }
+    }
+  }
+  return 0;
+}
