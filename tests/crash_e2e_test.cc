@@ -176,8 +176,39 @@ TimedResult TimedRun(const MailboxFixture& box) {
   return {result, std::chrono::steady_clock::now() - start};
 }
 
-// A run killed at a random instant of a whole run's length, then a complete
-// run, over and over. Each round brings one new file into every area, so the
+/// What tells that a file or directory changed: its inode, size and times.
+std::string StatKey(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return "missing";
+  return std::to_string(info.st_ino) + " " + std::to_string(info.st_size) +
+         " " + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec) + " " +
+         std::to_string(info.st_ctim.tv_nsec);
+}
+
+/// Waits until the started run changes the file or directory at relative
+/// (in the mailbox), or ends.
+void AwaitChange(const MailboxFixture& box,
+                 const MailboxFixture::Started& started,
+                 const std::string& relative) {
+  const std::string path = box.Path(relative);
+  const std::string before = StatKey(path);
+  for (;;) {
+    if (StatKey(path) != before) return;
+    siginfo_t info = {};
+    if (waitid(P_PID, started.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == started.pid) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+}
+
+// A run killed at a random instant, then a complete run, over and over. Half
+// the kills fall anywhere in a whole run's length, half are aimed at the
+// write-back of one area's description list. Each round brings one new file
+// into every area, so the killed run has new description lists and new lists
+// to write. Each round brings one new file into every area, so the
 // killed run has new description lists and new lists to write.
 TEST(CrashTest, KilledRunsLoseNoDescriptionLineAndLeaveWholeLists) {
   MailboxFixture box;
@@ -208,10 +239,21 @@ TEST(CrashTest, KilledRunsLoseNoDescriptionLineAndLeaveWholeLists) {
       old_lists[area] = box.Read(AreaList(area));
     }
 
-    std::uniform_int_distribution<long long> instant(0, run_length.count());
     MailboxFixture::Started started = box.Start({"VELDRIX.CFG"});
-    std::this_thread::sleep_for(
-        std::chrono::steady_clock::duration(instant(random)));
+    if (round % 2 == 0) {
+      std::uniform_int_distribution<long long> instant(0, run_length.count());
+      std::this_thread::sleep_for(
+          std::chrono::steady_clock::duration(instant(random)));
+    } else {
+      // Aimed at one area's description list: at most two milliseconds after
+      // the run first changes its directory, the list or the backup.
+      const std::string dir = "FILES/" + std::string(kAreas[round / 2 % 3]);
+      const std::string watched[] = {dir, dir + "/files.bak",
+                                     dir + "/files.bbs"};
+      AwaitChange(box, started, watched[round / 6 % 3]);
+      std::uniform_int_distribution<int> after(0, 2000);
+      std::this_thread::sleep_for(std::chrono::microseconds(after(random)));
+    }
     kill(started.pid, SIGKILL);
     if (box.Wait(started).exit_code == -1) ++kills;
 
