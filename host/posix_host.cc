@@ -329,6 +329,7 @@ int PosixHost::RemoveFile(const std::string& path) {
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
+    case ELOOP:  // a path through a looping link leads nowhere
       return 2;
     default:
       return 5;  // EACCES, EPERM, EISDIR, EROFS, EBUSY...

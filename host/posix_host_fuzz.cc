@@ -1,0 +1,220 @@
+// The POSIX host and the in-memory host side by side: a script from the input
+// makes the same calls on a scratch directory and on the model, and every
+// answer must agree. The in-memory host stands for the disk in every fault
+// test; where it answers otherwise, those tests show nothing about the
+// program on a real disk.
+//
+// Every path stays below the scratch directory: names come from a short
+// table, never "..", and links point only downwards, relative to their own
+// directory.
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/fuzz_mailbox.h"
+#include "host/memory_host.h"
+#include "host/posix_host.h"
+
+namespace {
+
+using fuzz::Check;
+
+// Reads the script front to back; past its end every read gives zeros.
+struct Script {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t pos = 0;
+
+  bool More() const { return pos < size; }
+  std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
+  // Bytes up to the next NUL (or the end), at most 300.
+  std::string Text() {
+    std::string text;
+    while (pos < size && data[pos] != 0 && text.size() < 300) {
+      text += static_cast<char>(data[pos++]);
+    }
+    if (pos < size && data[pos] == 0) ++pos;
+    return text;
+  }
+};
+
+const char* const kNames[] = {"a", "b", "A", "f.txt", "d"};
+constexpr int kNameCount = 5;
+
+// A path below the root, one or two names deep, from one byte.
+std::string PathOf(std::uint8_t code) {
+  std::string path = kNames[code % kNameCount];
+  if (code & 0x80) path += std::string("/") + kNames[code / kNameCount % kNameCount];
+  return path;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+  chmod(path, 0700);  // a read-only file goes all the same
+  return remove(path);
+}
+
+struct Pair {
+  host::PosixHost& disk;
+  host::MemoryHost& model;
+  std::string disk_root;  // scratch directory on the disk
+  std::string model_root = "/r";
+
+  std::string OnDisk(const std::string& path) const { return disk_root + "/" + path; }
+  std::string InModel(const std::string& path) const { return model_root + "/" + path; }
+
+  // Nothing at all at path, on either side (not even a dangling link).
+  bool Vacant(const std::string& path) const {
+    struct stat info;
+    return lstat(OnDisk(path).c_str(), &info) != 0 &&
+           !model.Exists(InModel(path)) && !model.IsSymlink(InModel(path));
+  }
+
+  // The directory above path on both sides, made where it is missing; false
+  // when anything else stands there.
+  bool MakeParents(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return true;
+    std::string dir = path.substr(0, slash);
+    if (Vacant(dir) && mkdir(OnDisk(dir).c_str(), 0755) == 0) {
+      model.AddDirectory(InModel(dir));
+    }
+    struct stat info;
+    return stat(OnDisk(dir).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  }
+};
+
+void CompareStat(Pair& p, const std::string& path) {
+  host::FileStatus disk = p.disk.Stat(p.OnDisk(path));
+  host::FileStatus model = p.model.Stat(p.InModel(path));
+  Check(disk.type == model.type);
+  Check(disk.is_link == model.is_link);
+  if (disk.type == host::EntryType::kFile) {
+    Check(disk.size == model.size);
+    Check(disk.owner_writable == model.owner_writable);
+  }
+}
+
+void CompareListing(Pair& p, const std::string& path) {
+  std::vector<std::string> disk, model;
+  bool disk_ok = p.disk.ListDirectory(p.OnDisk(path), &disk);
+  bool model_ok = p.model.ListDirectory(p.InModel(path), &model);
+  Check(disk_ok == model_ok);
+  std::sort(disk.begin(), disk.end());
+  std::sort(model.begin(), model.end());
+  Check(disk == model);
+}
+
+void CompareRead(Pair& p, const std::string& path, std::size_t max_bytes) {
+  std::string disk, model;
+  Check(p.disk.ReadFile(p.OnDisk(path), &disk, max_bytes) ==
+        p.model.ReadFile(p.InModel(path), &model, max_bytes));
+  Check(disk == model);
+}
+
+// Opens, writes the pieces and closes on both sides, answer by answer.
+void CompareWrite(Pair& p, const std::string& path, host::OpenMode mode,
+                  const std::vector<std::string>& pieces) {
+  host::FileHandle disk = p.disk.OpenForWriting(p.OnDisk(path), mode);
+  host::FileHandle model = p.model.OpenForWriting(p.InModel(path), mode);
+  Check((disk >= 0) == (model >= 0));
+  if (disk < 0) return;
+  for (const std::string& piece : pieces) {
+    Check(p.disk.Write(disk, piece) == p.model.Write(model, piece));
+  }
+  Check(p.disk.Close(disk) == p.model.Close(model));
+}
+
+void Step(Pair& p, Script& s) {
+  const std::uint8_t op = s.Byte();
+  const std::string path = PathOf(s.Byte());
+  switch (op % 10) {
+    case 0: {
+      auto mode = static_cast<host::OpenMode>(s.Byte() % 4);
+      std::vector<std::string> pieces(s.Byte() % 3);
+      for (std::string& piece : pieces) piece = s.Text();
+      CompareWrite(p, path, mode, pieces);
+      break;
+    }
+    case 1:  // a directory, with its parents
+      if (p.Vacant(path) && p.MakeParents(path) &&
+          mkdir(p.OnDisk(path).c_str(), 0755) == 0) {
+        p.model.AddDirectory(p.InModel(path));
+      }
+      break;
+    case 2: {  // a symbolic link that points downwards
+      std::string target = PathOf(s.Byte());
+      if (p.Vacant(path) && p.MakeParents(path) &&
+          symlink(target.c_str(), p.OnDisk(path).c_str()) == 0) {
+        p.model.AddSymlink(p.InModel(path), target);
+      }
+      break;
+    }
+    case 3: {  // a read-only file
+      std::string contents = s.Text();
+      if (!p.Vacant(path) || !p.MakeParents(path)) break;
+      int fd = open(p.OnDisk(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+      if (fd < 0) break;
+      bool written = write(fd, contents.data(), contents.size()) ==
+                     static_cast<ssize_t>(contents.size());
+      close(fd);
+      Check(written);
+      p.model.AddFile(p.InModel(path), contents, {}, false);
+      break;
+    }
+    case 4:
+      CompareStat(p, path);
+      break;
+    case 5:
+      CompareListing(p, path);
+      break;
+    case 6: {
+      std::uint8_t max = s.Byte();
+      CompareRead(p, path, max == 0 ? SIZE_MAX : max % 16);
+      break;
+    }
+    case 7:
+      Check(p.disk.CanOpenReadWrite(p.OnDisk(path)) ==
+            p.model.CanOpenReadWrite(p.InModel(path)));
+      break;
+    case 8:
+      Check(p.disk.RemoveFile(p.OnDisk(path)) ==
+            p.model.RemoveFile(p.InModel(path)));
+      break;
+    case 9:
+      CompareListing(p, ".");
+      break;
+  }
+}
+
+void RemoveTree(const std::string& path) {
+  nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  // A scratch directory of its own for every input, gone when it is done.
+  char name[] = "/tmp/veldrix-host-fuzz-XXXXXX";
+  Check(mkdtemp(name) != nullptr);
+  const std::string root = name;
+  host::PosixHost disk;
+  host::MemoryHost model;
+  model.AddDirectory("/r");
+  Pair pair{disk, model, root};
+  Script script{data, size};
+  for (int steps = 0; script.More() && steps < 64; ++steps) Step(pair, script);
+  RemoveTree(root);
+  return 0;
+}
