@@ -1,7 +1,7 @@
 // A whole run of the program on a mailbox that the input describes (see
 // host/fuzz_mailbox.h), with the host calls it names made to fail. Every run
-// must end with a documented exit code and leave no file open; the swap file
-// must be gone unless deleting it failed.
+// must end with a documented exit code, leave no file open and no lock held,
+// and leave none of its temporary files behind unless deleting one failed.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,12 +22,28 @@ namespace {
 // The archiver: it writes the archive, named before the list.
 void Archive(const host::MemoryHost::ChildCall& call, host::MemoryHost& fs) {
   if (call.args.size() < 2) return;
+  std::string path, err;
+  if (!host::HostPath(fs, call.args[call.args.size() - 2], &path, &err)) return;
   try {
-    fs.AddFile(host::HostPath(fs, call.args[call.args.size() - 2]), "packed");
+    fs.AddFile(path, "packed");
   } catch (const std::invalid_argument&) {
     // No file can stand there; the archiver leaves nothing.
   }
 }
+
+// The fault-injecting host, noting the temporary files the run creates.
+class TemporaryRecorder : public host::FaultHost {
+ public:
+  using FaultHost::FaultHost;
+  host::FileHandle CreateUniqueFile(const std::string& path,
+                                    std::string* created,
+                                    std::string* err) override {
+    host::FileHandle file = FaultHost::CreateUniqueFile(path, created, err);
+    if (file >= 0) temporaries.push_back(*created);
+    return file;
+  }
+  std::vector<std::string> temporaries;
+};
 
 }  // namespace
 
@@ -37,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::Mailbox box = fuzz::LoadMailbox(
       std::string_view(reinterpret_cast<const char*>(data), size), fs);
   fs.on_child = Archive;
-  host::FaultHost faults(fs);
+  TemporaryRecorder faults(fs);
   fuzz::PlanFaults(box, faults);
 
   std::vector<const char*> argv = {"veldrix"};
@@ -46,11 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   fuzz::Check(code >= exit_code::kOk && code <= exit_code::kSwapSpace);
   fuzz::Check(fs.OpenFileCount() == 0);
+  fuzz::Check(fs.LockCount() == 0);
+  // Temporary files (the lists and description lists being written, the
+  // swap file) are renamed into place or removed, whatever the end.
   if (faults.Failures(host::CallKind::kRemoveFile) == 0) {
-    for (const std::string& path : fs.files_written) {
-      if (path.size() >= 12 && path.substr(path.size() - 12) == "/veldrix.swp") {
-        fuzz::Check(!fs.Exists(path));
-      }
+    for (const std::string& path : faults.temporaries) {
+      fuzz::Check(!fs.Exists(path) && !fs.IsSymlink(path));
     }
   }
   return 0;

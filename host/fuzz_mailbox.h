@@ -22,6 +22,12 @@
 //                      child N       every started program returns N
 //                      terminal      standard output is a terminal
 //                      locale D T    the C library's date and time formats
+//                      staterror P   P and all below it cannot be examined
+//                      readerror P   P cannot be listed or read
+//                      foreign P T   a link at P to T that another user owns
+//                      childend C S  started programs end with code C, or
+//                                    by signal S when it is not 0
+//                      locked P      another process holds the lock on P
 //                    other lines are kept for the target.
 // Records the in-memory host refuses (a file above a file) are skipped.
 
@@ -97,6 +103,16 @@ inline void TakeOption(const std::string& line, Mailbox* box,
     fs.SetTerminal(true);
   } else if (words.size() == 3 && words[0] == "locale") {
     fs.SetLocaleFormats(words[1], words[2]);
+  } else if (words.size() == 2 && words[0] == "staterror") {
+    fs.SetStatError(words[1], "Permission denied");
+  } else if (words.size() == 2 && words[0] == "readerror") {
+    fs.SetReadError(words[1], "Permission denied");
+  } else if (words.size() == 3 && words[0] == "foreign") {
+    fs.AddSymlink(words[1], words[2], true);
+  } else if (words.size() == 3 && words[0] == "childend") {
+    fs.SetChildEnd({Number(words[1]), Number(words[2])});
+  } else if (words.size() == 2 && words[0] == "locked") {
+    fs.HoldLockElsewhere(words[1]);
   } else {
     box->options.push_back(line);
   }

@@ -107,43 +107,67 @@ void CompareStat(Pair& p, const std::string& path) {
 
 void CompareListing(Pair& p, const std::string& path) {
   std::vector<std::string> disk, model;
-  bool disk_ok = p.disk.ListDirectory(p.OnDisk(path), &disk);
-  bool model_ok = p.model.ListDirectory(p.InModel(path), &model);
-  Check(disk_ok == model_ok);
+  std::string err;
+  Check(p.disk.ListDirectory(p.OnDisk(path), &disk, &err) ==
+        p.model.ListDirectory(p.InModel(path), &model, &err));
   std::sort(disk.begin(), disk.end());
   std::sort(model.begin(), model.end());
   Check(disk == model);
 }
 
 void CompareRead(Pair& p, const std::string& path, std::size_t max_bytes) {
-  std::string disk, model;
-  Check(p.disk.ReadFile(p.OnDisk(path), &disk, max_bytes) ==
-        p.model.ReadFile(p.InModel(path), &model, max_bytes));
+  std::string disk, model, err;
+  Check(p.disk.ReadFile(p.OnDisk(path), &disk, &err, max_bytes) ==
+        p.model.ReadFile(p.InModel(path), &model, &err, max_bytes));
   Check(disk == model);
 }
 
-// Opens, writes the pieces and closes on both sides, answer by answer.
-void CompareWrite(Pair& p, const std::string& path, host::OpenMode mode,
-                  const std::vector<std::string>& pieces) {
-  host::FileHandle disk = p.disk.OpenForWriting(p.OnDisk(path), mode);
-  host::FileHandle model = p.model.OpenForWriting(p.InModel(path), mode);
+// Opens (or creates as a new private file), writes the pieces, syncs when
+// asked (a disk's fsync is slow), takes the permissions of another file and
+// closes on both sides, answer by answer.
+void CompareWrite(Pair& p, const std::string& path, int how, bool sync,
+                  const std::vector<std::string>& pieces,
+                  const std::string& model_file) {
+  host::FileHandle disk, model;
+  std::string err, made;
+  if (how == 3) {
+    disk = p.disk.CreateUniqueFile(p.OnDisk(path), &made, &err);
+    model = p.model.CreateUniqueFile(p.InModel(path), &made, &err);
+  } else {
+    auto mode = static_cast<host::OpenMode>(how);
+    disk = p.disk.OpenForWriting(p.OnDisk(path), mode);
+    model = p.model.OpenForWriting(p.InModel(path), mode);
+  }
   Check((disk >= 0) == (model >= 0));
   if (disk < 0) return;
   for (const std::string& piece : pieces) {
     Check(p.disk.Write(disk, piece) == p.model.Write(model, piece));
   }
+  if (sync) Check(p.disk.SyncFile(disk, &err) == p.model.SyncFile(model, &err));
+  Check(p.disk.MatchPermissions(disk, p.OnDisk(model_file), &err) ==
+        p.model.MatchPermissions(model, p.InModel(model_file), &err));
   Check(p.disk.Close(disk) == p.model.Close(model));
+}
+
+// Where writing to path leads, below the root; "!" when it is refused.
+std::string Resolved(host::Host& h, const std::string& root,
+                     const std::string& path) {
+  std::string target, err;
+  if (!h.ResolveForWriting(root + "/" + path, &target, &err)) return "!";
+  Check(target.compare(0, root.size() + 1, root + "/") == 0);
+  return target.substr(root.size() + 1);
 }
 
 void Step(Pair& p, Script& s) {
   const std::uint8_t op = s.Byte();
   const std::string path = PathOf(s.Byte());
-  switch (op % 10) {
+  switch (op % 13) {
     case 0: {
-      auto mode = static_cast<host::OpenMode>(s.Byte() % 4);
+      std::uint8_t flags = s.Byte();
+      std::string model_file = PathOf(s.Byte());
       std::vector<std::string> pieces(s.Byte() % 3);
       for (std::string& piece : pieces) piece = s.Text();
-      CompareWrite(p, path, mode, pieces);
+      CompareWrite(p, path, flags % 4, flags & 4, pieces, model_file);
       break;
     }
     case 1:  // a directory, with its parents
@@ -183,10 +207,12 @@ void Step(Pair& p, Script& s) {
       CompareRead(p, path, max == 0 ? SIZE_MAX : max % 16);
       break;
     }
-    case 7:
-      Check(p.disk.CanOpenReadWrite(p.OnDisk(path)) ==
-            p.model.CanOpenReadWrite(p.InModel(path)));
+    case 7: {
+      std::string err;
+      Check(p.disk.CanOpenReadWrite(p.OnDisk(path), &err) ==
+            p.model.CanOpenReadWrite(p.InModel(path), &err));
       break;
+    }
     case 8:
       Check(p.disk.RemoveFile(p.OnDisk(path)) ==
             p.model.RemoveFile(p.InModel(path)));
@@ -194,6 +220,30 @@ void Step(Pair& p, Script& s) {
     case 9:
       CompareListing(p, ".");
       break;
+    case 10: {  // the program renames only files it has just written
+      std::string to = PathOf(s.Byte());
+      std::string err;
+      struct stat info;
+      if (lstat(p.OnDisk(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) break;
+      Check(p.disk.ReplaceFile(p.OnDisk(path), p.OnDisk(to), &err) ==
+            p.model.ReplaceFile(p.InModel(path), p.InModel(to), &err));
+      break;
+    }
+    case 11:
+      Check(Resolved(p.disk, p.disk_root, path) ==
+            Resolved(p.model, p.model_root, path));
+      break;
+    case 12: {
+      host::LockHandle disk = -1, model = -1;
+      std::string err;
+      host::LockStatus disk_status = p.disk.Lock(p.OnDisk(path), false, &disk, &err);
+      Check(disk_status == p.model.Lock(p.InModel(path), false, &model, &err));
+      if (disk_status == host::LockStatus::kLocked) {
+        p.disk.Unlock(disk);
+        p.model.Unlock(model);
+      }
+      break;
+    }
   }
 }
 

@@ -53,6 +53,12 @@ std::vector<SettingsBlock> Areas(const std::vector<std::string>& options,
   return areas;
 }
 
+// The host path of a DOS name; empty when it cannot be told.
+std::string PathOf(host::MemoryHost& fs, const std::string& dos_name) {
+  std::string path, err;
+  return host::HostPath(fs, dos_name, &path, &err) ? path : std::string();
+}
+
 std::string DirectoryOf(const host::MemoryHost& fs, const std::string& path) {
   std::string full =
       !path.empty() && path[0] == '/' ? path : fs.current_directory() + "/" + path;
@@ -69,7 +75,7 @@ std::vector<int> Maintain(host::Host& h, host::MemoryHost& fs,
   RunState run(h);
   std::vector<int> codes;
   for (const SettingsBlock& area : areas) {
-    std::string path = host::HostPath(fs, area.FILESBBS);
+    std::string path = PathOf(fs, area.FILESBBS);
     bool existed = fs.Peek(path).type == host::EntryType::kFile;
     std::string old = fs.Contents(path);
     codes.push_back(ExitCodeOf([&] { MaintainFilesBbs(run, area); }, 0));
@@ -117,10 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (std::size_t k = 0; k < reference.size() && k < rerun.size() &&
                           reference[k] == 0 && rerun[k] == 0;
        ++k) {
-    std::string path = host::HostPath(fs, areas[k].FILESBBS);
+    std::string path = PathOf(fs, areas[k].FILESBBS);
     std::map<std::string, int> kept = DescribedLines(fs.Contents(path));
     for (const auto& [line, count] : DescribedLines(
-             reference_fs.Contents(host::HostPath(reference_fs, areas[k].FILESBBS)))) {
+             reference_fs.Contents(PathOf(reference_fs, areas[k].FILESBBS)))) {
       fuzz::Check(kept[line] >= count);
     }
   }
