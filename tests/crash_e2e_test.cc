@@ -27,13 +27,20 @@ namespace {
 
 const char* const kAreas[] = {"A", "B", "C"};
 
-// Every list a run writes: the general file list, the three AVAIL lists, the
-// three BinkleyTerm request lists and the six FrontDoor lists.
-const char* const kLists[] = {
+// Every list a run can write: the general file list, the three AVAIL lists,
+// the three BinkleyTerm request lists and the six FrontDoor lists.
+const std::vector<std::string> kEveryList = {
     "ALLFILES.TXT", "AVAIL.TXT",    "KNOWN.TXT",    "PROT.TXT",
     "OKFILE.LST",   "KNOWNREQ.LST", "PROTREQ.LST",  "FDFILES.TXT",
     "FDSECURE.TXT", "FDLIST.LST",   "FDALIAS.LST",  "FDSECLST.LST",
     "FDSECALS.LST",
+};
+
+// One list of each kind: a file list, an AVAIL list and a FrontDoor file
+// list with their templates, and a request list of each mailer. Fewer lists
+// keep a run of the large mailbox short enough for twenty kills.
+const std::vector<std::string> kOneOfEach = {
+    "ALLFILES.TXT", "AVAIL.TXT", "OKFILE.LST", "FDFILES.TXT", "FDLIST.LST",
 };
 
 std::string AreaList(const std::string& area) {
@@ -50,26 +57,37 @@ std::string Numbered(const char* format, int n) {
   return text;
 }
 
-/// A mailbox of three areas that feeds all thirteen lists. Each description
-/// list holds `lines` lines: entries of files that are there and of files
-/// long gone (DELOFFLINES is off, so they stay), some with a continuation
-/// line, every line different. `unlisted` files of each area have no entry
-/// yet, so a run appends them.
-void WriteMailbox(MailboxFixture& box, int lines, int present, int unlisted) {
+/// A mailbox of three areas that feeds the lists of kOneOfEach, or with
+/// every_list those of kEveryList. Each description list holds `lines` lines:
+/// entries of files that are there and of files long gone (DELOFFLINES is
+/// off, so they stay), some with a continuation line, every line different.
+/// `unlisted` files of each area have no entry yet, so a run appends them.
+void WriteMailbox(MailboxFixture& box, int lines, int present, int unlisted,
+                  bool every_list) {
   const std::time_t old = LocalDate(2020, 3, 1);
   std::vector<std::string> config = {
-      "[GLOBAL]",          "SYSTEMNAME=Crash Box",   "SYSOPNAME=Pat Operator",
-      "FL=YES",            "FLADDTOFL=YES",          "FLNAME=ALLFILES.TXT",
-      "BT=YES",            "BTCFGNAME=BINKLEY.CFG",  "BTADDTOAVAIL=YES",
-      "BTADDTOKAVAIL=YES", "BTADDTOPAVAIL=YES",      "BTADDTOOKFILE=YES",
-      "BTADDTOKREQLIST=YES", "BTADDTOPREQLIST=YES",  "BTAVAILNAME=AVAIL.TXT",
-      "BTKAVAILNAME=KNOWN.TXT", "BTPAVAILNAME=PROT.TXT",
-      "BTOKFILENAME=OKFILE.LST", "BTKREQLISTNAME=KNOWNREQ.LST",
-      "BTPREQLISTNAME=PROTREQ.LST", "FD=YES",        "FDCFGNAME=SETUP.FD",
-      "FDADDTOFL=YES",     "FDADDTOSECFL=YES",       "FDADDTOLIST=YES",
-      "FDADDTOSECLIST=YES", "FDFLNAME=FDFILES.TXT",  "FDSECFLNAME=FDSECURE.TXT",
-      "WRAPDESCRIPTION=YES",
+      "[GLOBAL]",           "SYSTEMNAME=Crash Box", "SYSOPNAME=Pat Operator",
+      "FL=YES",             "FLADDTOFL=YES",        "FLNAME=ALLFILES.TXT",
+      "BT=YES",             "BTCFGNAME=BINKLEY.CFG", "BTADDTOAVAIL=YES",
+      "BTADDTOOKFILE=YES",  "BTAVAILNAME=AVAIL.TXT", "BTOKFILENAME=OKFILE.LST",
+      "FD=YES",             "FDCFGNAME=SETUP.FD",   "FDADDTOFL=YES",
+      "FDADDTOLIST=YES",    "FDFLNAME=FDFILES.TXT", "WRAPDESCRIPTION=YES",
   };
+  SetupFdNames names;
+  names.list = "FDLIST.LST";
+  names.alias = names.seclist = names.secalias = "";
+  if (every_list) {
+    config.insert(config.end(),
+                  {"BTADDTOKAVAIL=YES", "BTADDTOPAVAIL=YES",
+                   "BTADDTOKREQLIST=YES", "BTADDTOPREQLIST=YES",
+                   "BTKAVAILNAME=KNOWN.TXT", "BTPAVAILNAME=PROT.TXT",
+                   "BTKREQLISTNAME=KNOWNREQ.LST", "BTPREQLISTNAME=PROTREQ.LST",
+                   "FDADDTOSECFL=YES", "FDADDTOSECLIST=YES",
+                   "FDSECFLNAME=FDSECURE.TXT"});
+    names.alias = "FDALIAS.LST";
+    names.seclist = "FDSECLST.LST";
+    names.secalias = "FDSECALS.LST";
+  }
   for (const char* area : kAreas) {
     config.push_back("[AREA]");
     config.push_back("AREANAME=Area " + std::string(area));
@@ -79,11 +97,6 @@ void WriteMailbox(MailboxFixture& box, int lines, int present, int unlisted) {
                                "FILES ALLFILES.TXT"});
   box.Write("VELDRIX.CFG", CrLf(config));
   box.Write("BINKLEY.CFG", CrLf({"Sysop Pat Operator"}));
-  SetupFdNames names;
-  names.list = "FDLIST.LST";
-  names.alias = "FDALIAS.LST";
-  names.seclist = "FDSECLST.LST";
-  names.secalias = "FDSECALS.LST";
   box.Write("SETUP.FD", BuildSetupFd(names));
   WriteTemplates(box, {"All files of %ZL00"}, {"%FL00 files in all"},
                  {"", "%AL00 in %IL00"}, {"%FL00 files, %BL00 bytes"});
@@ -125,7 +138,7 @@ using Files = std::map<std::string, std::string>;
 
 Files ReadLists(const MailboxFixture& box) {
   Files lists;
-  for (const char* name : kLists) lists[name] = box.Read(name);
+  for (const std::string& name : kOneOfEach) lists[name] = box.Read(name);
   return lists;
 }
 
@@ -212,7 +225,7 @@ void AwaitChange(const MailboxFixture& box,
 // killed run has new description lists and new lists to write.
 TEST(CrashTest, KilledRunsLoseNoDescriptionLineAndLeaveWholeLists) {
   MailboxFixture box;
-  WriteMailbox(box, 20000, 400, 0);
+  WriteMailbox(box, 20000, 400, 0, false);
   std::map<std::string, std::multiset<std::string>> want;
   for (const char* area : kAreas) want[area] = LinesOf(box.Read(AreaList(area)));
 
@@ -269,7 +282,7 @@ TEST(CrashTest, KilledRunsLoseNoDescriptionLineAndLeaveWholeLists) {
     ASSERT_EQ(0, complete.result.exit_code) << complete.result.output;
     run_length = complete.took;
     Files now = ReadLists(box);
-    for (const char* name : kLists) {
+    for (const std::string& name : kOneOfEach) {
       EXPECT_TRUE(at_kill[name] == lists[name] || at_kill[name] == now[name])
           << name << " was neither the old nor the new list";
     }
@@ -289,7 +302,7 @@ TEST(OverlapTest, RunsStartedTogetherEndAsRunsOneAfterAnother) {
   for (int together : {2, 3}) {
     SCOPED_TRACE(std::to_string(together) + " runs");
     MailboxFixture reference;
-    WriteMailbox(reference, 3000, 100, 5);
+    WriteMailbox(reference, 3000, 100, 5, true);
     for (int n = 0; n < together; ++n) {
       ASSERT_EQ(0, reference.Run({"VELDRIX.CFG"}).exit_code);
     }
@@ -299,7 +312,7 @@ TEST(OverlapTest, RunsStartedTogetherEndAsRunsOneAfterAnother) {
     for (int trial = 0; trial < 3; ++trial) {
       SCOPED_TRACE("trial " + std::to_string(trial));
       MailboxFixture box;
-      WriteMailbox(box, 3000, 100, 5);
+      WriteMailbox(box, 3000, 100, 5, true);
       std::vector<MailboxFixture::Started> runs;
       for (int n = 0; n < together; ++n) runs.push_back(box.Start({"VELDRIX.CFG"}));
       for (const MailboxFixture::Started& run : runs) {
