@@ -8,6 +8,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
+sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 import make_mailbox  # noqa: E402
 
@@ -20,13 +21,15 @@ PRESETS = {
 
 # Every run gets the same country information, so dates and times are
 # written the same way whatever the machine's locale.
-COUNTRY = "DMY.:"
+COUNTRY = "YMD-."
 
-# The configuration keywords that name the lists a run writes.
-LIST_KEYWORDS = ["FLNAME", "BTAVAILNAME", "BTKAVAILNAME", "BTPAVAILNAME",
-                 "BTOKFILENAME", "BTKREQLISTNAME", "BTPREQLISTNAME",
-                 "FDFLNAME", "FDSECFLNAME", "FDLISTNAME", "FDSECLISTNAME",
-                 "FDALIASNAME", "FDSECALIASNAME"]
+# The configuration keywords that name the lists a run writes: first those
+# framed by the list header, then the request lists.
+FRAMED_LIST_KEYWORDS = ["FLNAME", "BTAVAILNAME", "BTKAVAILNAME",
+                        "BTPAVAILNAME", "FDFLNAME", "FDSECFLNAME"]
+LIST_KEYWORDS = FRAMED_LIST_KEYWORDS + [
+    "BTOKFILENAME", "BTKREQLISTNAME", "BTPREQLISTNAME", "FDLISTNAME",
+    "FDSECLISTNAME", "FDALIASNAME", "FDSECALIASNAME"]
 
 
 def expand_shapes(words):
@@ -97,13 +100,14 @@ def area_dirs(root):
     return [os.path.join(areas, name) for name in sorted(os.listdir(areas))]
 
 
-def list_names(root):
-    """File names of the lists the mailbox's configuration asks for."""
+def list_names(root, keywords=LIST_KEYWORDS):
+    """File names of the lists the mailbox's configuration names with the
+    given keywords."""
     names = []
     with open(os.path.join(root, "VELDRIX.CFG"), "rb") as f:
         for raw in f.read().decode("latin-1").splitlines():
             key, _, value = raw.strip().partition("=")
-            if key.strip().upper() in LIST_KEYWORDS and value.strip():
+            if key.strip().upper() in keywords and value.strip():
                 name = value.strip().upper()
                 if name not in names:
                     names.append(name)
