@@ -2,7 +2,6 @@
 mailbox, running a program on it, and the names of the lists it writes."""
 import os
 import re
-import shutil
 import subprocess
 import sys
 
@@ -74,7 +73,7 @@ def check_room(shape, where):
     if parsed is None:
         return
     files = parsed[0] * parsed[1]
-    need_bytes = files * 4300
+    need_bytes = files * 1000
     stats = os.statvfs(where)
     free_bytes = stats.f_bavail * stats.f_frsize
     if free_bytes < need_bytes * 1.5 or stats.f_favail < files * 1.5:
@@ -134,5 +133,6 @@ def build_target(build_dir, target):
 
 
 def remove_tree(path):
+    # rm is several times faster than shutil.rmtree on a million files.
     if os.path.lexists(path):
-        shutil.rmtree(path)
+        subprocess.run(["rm", "-rf", "--", path], check=True)

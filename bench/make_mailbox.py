@@ -40,8 +40,14 @@ DATES = date_table()
 
 
 def write_file(path, data, n=0):
+    """Writes data, or a file of that many bytes that holds no blocks (the
+    program only looks at the size of an area's files, and a million files
+    without blocks are quick to make and to delete)."""
     fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-    os.write(fd, data)
+    if isinstance(data, int):
+        os.ftruncate(fd, data)
+    else:
+        os.write(fd, data)
     os.close(fd)
     stamp = DATES[n % len(DATES)]
     os.utime(path, (stamp, stamp))
@@ -58,7 +64,7 @@ def write_area(root, index, count):
     for n in range(count):
         name = "F%07d.ZIP" % n
         if n % 10 != 9:
-            write_file(os.path.join(directory, name), b"x" * (n % 97), n)
+            write_file(os.path.join(directory, name), n % 97, n)
         if n % 50 != 0:  # leave some files for the new-files step
             lines.append("%-12s Synthetic file number %d with a description "
                          "long enough to be wrapped at the default width" % (name, n))
@@ -112,17 +118,14 @@ def make_mixed(root):
     os.makedirs(os.path.join(mixed, "SUBDIR"))
     for n in range(60):
         if n % 7 != 6:
-            write_file(os.path.join(mixed, "M%05d.ZIP" % n),
-                       b"m" * (n * 37 % 1000), n)
+            write_file(os.path.join(mixed, "M%05d.ZIP" % n), n * 37 % 1000, n)
     for n, name in enumerate(["lower.zip", "Mixed.Txt", "Long File Name.zip",
                               "toolongname12345.zip", ".hidden.zip", "README",
                               "TWO.DOTS.ZIP", "NEW1.ARJ", "new2.lzh"]):
-        write_file(os.path.join(mixed, name), b"odd" * (n + 1), n + 3)
-    write_file(os.path.join(mixed, "RO.ZIP"), b"read only", 4)
+        write_file(os.path.join(mixed, name), 3 * (n + 1), n + 3)
+    write_file(os.path.join(mixed, "RO.ZIP"), 9, 4)
     os.chmod(os.path.join(mixed, "RO.ZIP"), 0o444)
-    with open(os.path.join(mixed, "BIG.ISO"), "wb") as f:
-        f.truncate(5_000_000_123)  # sparse: more than 32 bits of size
-    os.utime(os.path.join(mixed, "BIG.ISO"), (DATES[2], DATES[2]))
+    write_file(os.path.join(mixed, "BIG.ISO"), 5_000_000_123, 2)  # > 32 bits
     os.symlink("M00001.ZIP", os.path.join(mixed, "LINK.ZIP"))
     os.symlink("NOWHERE.ZIP", os.path.join(mixed, "DEAD.ZIP"))
     lines = ["; comment lines pass through", ""]
@@ -162,7 +165,7 @@ def make_mixed(root):
     for n in range(40):
         if n % 4 != 3:
             write_file(os.path.join(lower, "L%05d.%s" % (
-                n, "ZIP" if n % 3 else "TXT")), b"l" * n, n + 1)
+                n, "ZIP" if n % 3 else "TXT")), n, n + 1)
     write_file(os.path.join(lower, "files.bbs"), crlf(
         ["L%05d.%s  Lower file %d" % (n, "ZIP" if n % 3 else "TXT", n)
          for n in range(0, 40, 2)] + ["GONE.ZIP     offline, dropped"]))
@@ -171,11 +174,11 @@ def make_mixed(root):
     fresh = os.path.join(areas, "NEW2")
     os.makedirs(fresh)
     for n in range(12):
-        write_file(os.path.join(fresh, "N%05d.ZIP" % n), b"n" * n, n)
+        write_file(os.path.join(fresh, "N%05d.ZIP" % n), n, n)
     index = os.path.join(areas, "INDEX3")
     os.makedirs(index)
     for n in range(15):
-        write_file(os.path.join(index, "I%05d.ZIP" % n), b"i" * n * 3, n + 2)
+        write_file(os.path.join(index, "I%05d.ZIP" % n), n * 3, n + 2)
     write_file(os.path.join(index, "INDEX.TXT"), crlf(
         ["I%05d.ZIP   Indexed %d" % (n, n) for n in range(0, 15, 3)]))
     os.makedirs(os.path.join(areas, "EMPTY4"))
