@@ -57,7 +57,7 @@ def label(shape):
     if parsed is None:
         return "mixed"
     areas, files = parsed
-    count = shape.split("x", 1)[1]
+    count = shape.split("x", 1)[1].replace("m", "M")
     text = "%d area%s × %s" % (areas, "" if areas == 1 else "s", count)
     if areas > 1:
         total = areas * files
