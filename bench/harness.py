@@ -129,7 +129,7 @@ def build_target(build_dir, target):
         sys.exit("no build in %s: run cmake -S . -B build first" % build_dir)
     subprocess.run(["cmake", "--build", build_dir, "--target", target, "-j2"],
                    check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(build_dir, target)
+    return os.path.join(os.path.abspath(build_dir), target)
 
 
 def remove_tree(path):
