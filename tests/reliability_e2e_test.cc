@@ -20,12 +20,19 @@
 #include <gtest/gtest.h>
 
 #include "mailers/setup_fd_test.h"
-#include "tests/e2e_support.h"
-#include "tests/mailbox_fixture.h"
+#include "tests/disk_mailbox.h"
+#include "tests/program_text.h"
 
 namespace {
 
 const char* const kAreas[] = {"A", "B", "C"};
+
+// Every run reads the configuration the test names.
+const ProgramRun kRun = [] {
+  ProgramRun how;
+  how.args = {"VELDRIX.CFG"};
+  return how;
+}();
 
 // Every list a run can write: the general file list, the three AVAIL lists,
 // the three BinkleyTerm request lists and the six FrontDoor lists.
@@ -62,7 +69,7 @@ std::string Numbered(const char* format, int n) {
 /// entries of files that are there and of files long gone (DELOFFLINES is
 /// off, so they stay), some with a continuation line, every line different.
 /// `unlisted` files of each area have no entry yet, so a run appends them.
-void WriteMailbox(MailboxFixture& box, int lines, int present, int unlisted,
+void WriteMailbox(DiskMailbox& box, int lines, int present, int unlisted,
                   bool every_list) {
   const std::time_t old = LocalDate(2020, 3, 1);
   std::vector<std::string> config = {
@@ -136,7 +143,7 @@ std::multiset<std::string> LinesOf(const std::string& text) {
 
 using Files = std::map<std::string, std::string>;
 
-Files ReadLists(const MailboxFixture& box) {
+Files ReadLists(const DiskMailbox& box) {
   Files lists;
   for (const std::string& name : kOneOfEach) lists[name] = box.Read(name);
   return lists;
@@ -144,12 +151,12 @@ Files ReadLists(const MailboxFixture& box) {
 
 /// Every file below dir (relative to the mailbox) with its contents; the
 /// runs' console files are left out.
-void ReadTree(const MailboxFixture& box, const std::string& dir, Files* files) {
+void ReadTree(const DiskMailbox& box, const std::string& dir, Files* files) {
   DIR* stream = opendir(box.Path(dir).c_str());
   ASSERT_NE(nullptr, stream) << dir;
   while (dirent* entry = readdir(stream)) {
     std::string name = entry->d_name;
-    if (name == "." || name == ".." || name.rfind(".stdout", 0) == 0) continue;
+    if (name == "." || name == ".." || name.rfind(".std", 0) == 0) continue;
     std::string relative = dir.empty() ? name : dir + "/" + name;
     struct stat info;
     ASSERT_EQ(0, lstat(box.Path(relative).c_str(), &info)) << relative;
@@ -179,13 +186,13 @@ void ExpectSameFiles(const Files& want, const Files& got) {
 }
 
 struct TimedResult {
-  MailboxFixture::Result result;
+  RunResult result;
   std::chrono::steady_clock::duration took;
 };
 
-TimedResult TimedRun(const MailboxFixture& box) {
+TimedResult TimedRun(const DiskMailbox& box) {
   auto start = std::chrono::steady_clock::now();
-  MailboxFixture::Result result = box.Run({"VELDRIX.CFG"});
+  RunResult result = box.Run(kRun);
   return {result, std::chrono::steady_clock::now() - start};
 }
 
@@ -201,8 +208,8 @@ std::string StatKey(const std::string& path) {
 
 /// Waits until the started run changes the file or directory at relative
 /// (in the mailbox), or ends.
-void AwaitChange(const MailboxFixture& box,
-                 const MailboxFixture::Started& started,
+void AwaitChange(const DiskMailbox& box,
+                 const DiskMailbox::Started& started,
                  const std::string& relative) {
   const std::string path = box.Path(relative);
   const std::string before = StatKey(path);
@@ -223,8 +230,8 @@ void AwaitChange(const MailboxFixture& box,
 // into every area, so the killed run has new description lists and new lists
 // to write. Each round brings one new file into every area, so the
 // killed run has new description lists and new lists to write.
-TEST(CrashTest, KilledRunsLoseNoDescriptionLineAndLeaveWholeLists) {
-  MailboxFixture box;
+TEST(Reliability, KilledRunsLoseNoDescriptionLineAndLeaveWholeLists) {
+  DiskMailbox box;
   WriteMailbox(box, 20000, 400, 0, false);
   std::map<std::string, std::multiset<std::string>> want;
   for (const char* area : kAreas) want[area] = LinesOf(box.Read(AreaList(area)));
@@ -252,7 +259,7 @@ TEST(CrashTest, KilledRunsLoseNoDescriptionLineAndLeaveWholeLists) {
       old_lists[area] = box.Read(AreaList(area));
     }
 
-    MailboxFixture::Started started = box.Start({"VELDRIX.CFG"});
+    DiskMailbox::Started started = box.Start(kRun);
     if (round % 2 == 0) {
       std::uniform_int_distribution<long long> instant(0, run_length.count());
       std::this_thread::sleep_for(
@@ -298,25 +305,25 @@ TEST(CrashTest, KilledRunsLoseNoDescriptionLineAndLeaveWholeLists) {
 
 // Runs started together must wait for each other: together they leave the
 // mailbox exactly as the same number of runs one after another.
-TEST(OverlapTest, RunsStartedTogetherEndAsRunsOneAfterAnother) {
+TEST(Reliability, RunsStartedTogetherEndAsRunsOneAfterAnother) {
   for (int together : {2, 3}) {
     SCOPED_TRACE(std::to_string(together) + " runs");
-    MailboxFixture reference;
+    DiskMailbox reference;
     WriteMailbox(reference, 3000, 100, 5, true);
     for (int n = 0; n < together; ++n) {
-      ASSERT_EQ(0, reference.Run({"VELDRIX.CFG"}).exit_code);
+      ASSERT_EQ(0, reference.Run(kRun).exit_code);
     }
     Files want;
     ReadTree(reference, "", &want);
 
     for (int trial = 0; trial < 3; ++trial) {
       SCOPED_TRACE("trial " + std::to_string(trial));
-      MailboxFixture box;
+      DiskMailbox box;
       WriteMailbox(box, 3000, 100, 5, true);
-      std::vector<MailboxFixture::Started> runs;
-      for (int n = 0; n < together; ++n) runs.push_back(box.Start({"VELDRIX.CFG"}));
-      for (const MailboxFixture::Started& run : runs) {
-        MailboxFixture::Result result = box.Wait(run);
+      std::vector<DiskMailbox::Started> runs;
+      for (int n = 0; n < together; ++n) runs.push_back(box.Start(kRun));
+      for (const DiskMailbox::Started& run : runs) {
+        RunResult result = box.Wait(run);
         EXPECT_EQ(0, result.exit_code) << result.output;
       }
       Files got;

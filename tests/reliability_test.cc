@@ -247,7 +247,7 @@ void ExpectNothingLost(const Snapshot& after, const Snapshot& rerun,
 // any other run says "Error" and leaves the mailbox as ExpectBeforeOrAfter
 // has it, with nothing open or locked; a run without faults after it then
 // brings the mailbox to where the run without faults did.
-TEST(RunFaultSweepTest, EveryHostCallFailsOnceAndFromThenOn) {
+TEST(Reliability, EveryHostCallFailsOnceAndFromThenOn) {
   Snapshot before;  // after the first run and a day's changes
   Snapshot after;   // after the second run, without faults
   std::array<int, host::FaultHost::kCallKinds> calls{};
@@ -324,7 +324,7 @@ std::string ConfigWith(const std::string& old_line, const std::string& lines,
 // A run that others hold the configuration or the temporary directory of
 // waits, with one status line, and then runs; it holds both locks until it
 // ends and lets go of them then.
-TEST(RunTest, ASecondRunWaitsForTheLocks) {
+TEST(Reliability, ASecondRunWaitsForTheLocks) {
   struct Case {
     const char* title;
     const char* locked;
@@ -375,7 +375,7 @@ TEST(RunTest, ASecondRunWaitsForTheLocks) {
 
 // A TEMPDIR that names the configuration file (a file passes for a
 // directory) is not locked a second time: the run would wait for itself.
-TEST(RunTest, ATemporaryDirectoryThatIsTheConfigurationIsLockedOnce) {
+TEST(Reliability, ATemporaryDirectoryThatIsTheConfigurationIsLockedOnce) {
   host::MemoryHost h;
   BuildMailbox(h);
   h.AddFile("/box/VELDRIX.CFG",
@@ -386,7 +386,7 @@ TEST(RunTest, ATemporaryDirectoryThatIsTheConfigurationIsLockedOnce) {
   EXPECT_EQ(0u, h.LockCount());
 }
 
-TEST(RunTest, ALockThatCannotBeTakenEndsTheRun) {
+TEST(Reliability, ALockThatCannotBeTakenEndsTheRun) {
   host::MemoryHost h;
   BuildMailbox(h);
   host::FaultHost faults(h);
@@ -401,7 +401,7 @@ TEST(RunTest, ALockThatCannotBeTakenEndsTheRun) {
 
 // Memory that runs out ends the run with a message and exit code 255; what
 // the run holds goes as on every other way out.
-TEST(RunTest, OutOfMemoryEndsTheRunWithAMessage) {
+TEST(Reliability, OutOfMemoryEndsTheRunWithAMessage) {
   host::MemoryHost h;
   BuildMailbox(h);
   h.on_child = [](const host::MemoryHost::ChildCall&, host::MemoryHost&) {
@@ -417,7 +417,7 @@ TEST(RunTest, OutOfMemoryEndsTheRunWithAMessage) {
 }
 
 // A swap file that cannot be deleted fails the run before its summary.
-TEST(RunTest, ASwapFileThatCannotBeErasedFailsTheRun) {
+TEST(Reliability, ASwapFileThatCannotBeErasedFailsTheRun) {
   host::MemoryHost h;
   BuildMailbox(h);
   ASSERT_EQ(0, RunProgram(h));  // the swap file is the only file to delete
@@ -434,7 +434,7 @@ TEST(RunTest, ASwapFileThatCannotBeErasedFailsTheRun) {
 
 // Inputs stay inputs: before anything is written, an output of the run that
 // is one of its inputs ends the run, naming both, whatever name leads to it.
-TEST(RunTest, OutputsThatAreInputsEndTheRun) {
+TEST(Reliability, OutputsThatAreInputsEndTheRun) {
   struct Case {
     const char* title;
     std::string config;
