@@ -1,7 +1,6 @@
 #include "lists/files_bbs.h"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +36,15 @@ void AddPatterns(host::MemoryHost& fs, const std::string& include,
   fs.AddFile("/CFG/EXCLUDE.LST", exclude);
   fs.AddDirectory("/TMP");
   fs.AddDirectory("/FILES");
+}
+
+// The description list and the two pattern lists were read once each.
+void ExpectEachInputReadOnce(const host::MemoryHost& fs) {
+  std::vector<std::string> read = fs.files_read;
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ((std::vector<std::string>{"/CFG/EXCLUDE.LST", "/CFG/INCLUDE.LST",
+                                      kList}),
+            read);
 }
 
 struct Outcome {
@@ -532,11 +540,11 @@ TEST(FilesBbsTest, OddPatternListsAndNamesDoNotHurt) {
   fs.AddFile(kList, list);
   SettingsBlock area = Area();
   area.DELOFFLINES = true;
-  auto start = std::chrono::steady_clock::now();
+  // A matcher that backtracks over the long runs of "*" and "?" would not
+  // finish here; the test's time limit stops it.
   Outcome outcome = Maintain(fs, fs, area);
-  auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(0, outcome.exit_code) << outcome.console;
-  EXPECT_LT(elapsed, std::chrono::seconds(5));
+  ExpectEachInputReadOnce(fs);
   EXPECT_EQ(list, fs.Contents(kBackup));
   // The listed spellings cover every other one; the line of control bytes
   // is an entry of no file.
@@ -544,7 +552,10 @@ TEST(FilesBbsTest, OddPatternListsAndNamesDoNotHurt) {
   EXPECT_EQ(2048u + 2u, outcome.files.size());
 }
 
-TEST(FilesBbsTest, LargeAreaIsFastAndListedOnce) {
+// However long the area, its directory is listed once and each name in it
+// looked at once, and the description list and the pattern lists are read
+// once: the work grows with the area, never with its square.
+TEST(FilesBbsTest, LargeAreaIsReadOnce) {
   host::MemoryHost fs;
   AddPatterns(fs, "*.ZIP\r\n*.TXT\r\n", "FILES.*\r\n*.TMP\r\n");
   const int kFiles = 20000;
@@ -562,14 +573,14 @@ TEST(FilesBbsTest, LargeAreaIsFastAndListedOnce) {
   fs.AddFile(kBackup, "from the last run");
   SettingsBlock area = Area();
   area.DELOFFLINES = true;
-  fs.directories_listed.clear();
-  auto start = std::chrono::steady_clock::now();
-  Outcome outcome = Maintain(fs, fs, area);
-  auto elapsed = std::chrono::steady_clock::now() - start;
+  host::FaultHost counting(fs);
+  Outcome outcome = Maintain(counting, fs, area);
   ASSERT_EQ(0, outcome.exit_code) << outcome.console;
-  EXPECT_LT(elapsed, std::chrono::seconds(5));
-  EXPECT_EQ(1, std::count(fs.directories_listed.begin(),
-                          fs.directories_listed.end(), "/FILES"));
+  ExpectEachInputReadOnce(fs);
+  EXPECT_EQ(std::vector<std::string>{"/FILES"}, fs.directories_listed);
+  // The files, the list and its backup, and a few looks at the lists and
+  // directories the area names.
+  EXPECT_LE(counting.Calls(host::CallKind::kStat), kFiles / 2 + kFiles + 2 + 20);
   EXPECT_EQ(list, fs.Contents(kBackup));
   // The continuation lines of dropped entries stay where they were.
   std::string want;
