@@ -41,4 +41,18 @@ inline std::string BuildSetupFd(const SetupFdNames& names) {
   return record;
 }
 
+/// A record with the four list names and neither a sysop nor a system name.
+inline std::string BuildSetupFd(const std::string& list,
+                                const std::string& alias,
+                                const std::string& seclist,
+                                const std::string& secalias) {
+  SetupFdNames names;
+  names.list = list;
+  names.alias = alias;
+  names.seclist = seclist;
+  names.secalias = secalias;
+  names.sysop = names.system = "";
+  return BuildSetupFd(names);
+}
+
 #endif  // VELDRIX_MAILERS_SETUP_FD_TEST_H_

@@ -598,19 +598,6 @@ TEST(ListFormats, MalformedPlaceholders) {
   }
 }
 
-// A SETUP.FD record with the four list names and no sysop or system name.
-std::string SetupRecord(const std::string& list, const std::string& alias,
-                        const std::string& sec_list,
-                        const std::string& sec_alias) {
-  SetupFdNames names;
-  names.list = list;
-  names.alias = alias;
-  names.seclist = sec_list;
-  names.secalias = sec_alias;
-  names.sysop = names.system = "";
-  return BuildSetupFd(names);
-}
-
 // A file list that an area adds itself to without a name ends the run at
 // the first line written for it, here the area header; the other lists stay
 // as they were before the run.
@@ -630,7 +617,7 @@ TEST(ListFormats, MissingFileListNames) {
     SCOPED_TRACE(c.message);
     MemoryMailbox box;
     WriteFooArea(box, {"area %AL00"}, {"end %FL00"}, {"FOO.ZIP      Foo"});
-    box.Write("SETUP.FD", SetupRecord("L.LST", "A.LST", "SL.LST", "SA.LST"));
+    box.Write("SETUP.FD", BuildSetupFd("L.LST", "A.LST", "SL.LST", "SA.LST"));
     Lines global = {
         "FL=YES", "BT=YES", "BTKAVAILNAME=KNOWN.TXT", "BTOKFILENAME=OK.LST",
         "BTKREQLISTNAME=K.LST", "BTPREQLISTNAME=P.LST",

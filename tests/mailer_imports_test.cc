@@ -16,18 +16,6 @@ namespace {
 const Lines kGlobal = {"[GLOBAL]", "SYSTEMNAME=Box", "SYSOPNAME=Op"};
 const Lines kArea = {"[AREA]", "AREANAME=One", "AREADIR=AREA"};
 
-// A SETUP.FD record with the given list and alias names and the default
-// sysop and system names.
-std::string SetupFd(const std::string& list, const std::string& alias,
-                    const std::string& seclist, const std::string& secalias) {
-  SetupFdNames names;
-  names.list = list;
-  names.alias = alias;
-  names.seclist = seclist;
-  names.secalias = secalias;
-  return BuildSetupFd(names);
-}
-
 // Faults of the setup files, each with the whole console of its run and
 // exit code 3.
 TEST(MailerImports, Faults) {
@@ -100,7 +88,7 @@ TEST(MailerImports, Faults) {
            Fatal("No FD filelistname defined"),
        {{"FD", "fd"}},
        [](MemoryMailbox& box) {
-         box.Write("fd/setup.fd", SetupFd("", "", "", ""));
+         box.Write("fd/setup.fd", BuildSetupFd("", "", "", ""));
        }},
       {"secure list from SETUP.FD in a missing directory",
        Join({kGlobal, {"FD=YES", "FDFLNAME=FD.TXT"}, kArea}),
@@ -108,8 +96,8 @@ TEST(MailerImports, Faults) {
            Fatal("Couldn't create nodir\\seclist.fd"),
        {{"FD", "fd"}},
        [](MemoryMailbox& box) {
-         box.Write("fd/setup.fd", SetupFd("fd\\list.fd", "",
-                                          "nodir\\seclist.fd", ""));
+         box.Write("fd/setup.fd", BuildSetupFd("fd\\list.fd", "",
+                                               "nodir\\seclist.fd", ""));
        }},
   };
   for (const Case& c : cases) {

@@ -130,11 +130,7 @@ TEST(RequestLists, MissingNames) {
     box.Write("AREA/FILES.BBS", CrLf({"FOO.ZIP      Foo"}));
     box.Write("BINKLEY.CFG", CrLf({"Sysop Someone"}));
     // Empty list names for the ordinary pair; the secure alias is set.
-    SetupFdNames names;
-    names.list = names.alias = names.seclist = "";
-    names.secalias = "SA.LST";
-    names.sysop = names.system = "";
-    box.Write("SETUP.FD", BuildSetupFd(names));
+    box.Write("SETUP.FD", BuildSetupFd("", "", "", "SA.LST"));
     const Lines config = Join(
         {kGlobalStart,
          {"FL=YES", "FLADDTOFL=YES", "FLNAME=ALL.TXT", "BT=YES",
