@@ -17,26 +17,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/temp_directory.h"
+
 namespace host {
 namespace {
-
-/// A fresh directory under the system's temporary directory, removed with
-/// everything in it at the end of the test.
-struct ScopedTempDir {
-  ScopedTempDir() {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp && *tmp ? tmp : "/tmp") + "/veldrix-host-XXXXXX";
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScopedTempDir() {
-    if (path.empty()) return;
-    // Read-only entries must not keep the tree from going.
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -88,7 +72,7 @@ std::string AsOrdinaryUser(const std::function<std::string()>& check) {
 struct PosixHostTest : public ::testing::Test {
   void SetUp() override { ASSERT_FALSE(dir.path.empty()); }
   std::string At(const std::string& name) { return dir.path + "/" + name; }
-  ScopedTempDir dir;
+  TempDirectory dir{"veldrix-host"};
   PosixHost host;
 };
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "host/fault_host.h"
 #include "host/memory_host.h"
 #include "host/posix_host.h"
+#include "tests/temp_directory.h"
 
 namespace {
 
@@ -366,18 +366,11 @@ TEST(SwapTailTest, SplitCommandTail) {
 /// an archiver stand-in that writes its arguments one per line.
 struct SwapPosixTest : public ::testing::Test {
   void SetUp() override {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp && *tmp ? tmp : "/tmp") + "/veldrix-swap-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    dir = pattern;
+    ASSERT_FALSE(temp.path.empty());
+    dir = temp.path;
     std::ofstream(dir + "/arch.sh")
         << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n";
     ASSERT_EQ(0, chmod((dir + "/arch.sh").c_str(), 0755));
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   /// The host path as a DOS-form name from the root.
   std::string Dos(const std::string& path) {
@@ -393,6 +386,7 @@ struct SwapPosixTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  TempDirectory temp{"veldrix-swap"};
   std::string dir;
   host::PosixHost host;
 };

@@ -48,23 +48,11 @@ bool WriteAll(const std::string& path, const std::string& contents) {
 }  // namespace
 
 DiskMailbox::DiskMailbox() {
-  char name[] = "/tmp/veldrix-mailbox-XXXXXX";
-  char* made = mkdtemp(name);
-  if (made == nullptr) {
-    ADD_FAILURE() << "mkdtemp failed";
+  if (root_.empty()) {
+    ADD_FAILURE() << "no temporary directory";
     return;
   }
-  root_ = made;
   MakeDirectory("TMP");
-}
-
-DiskMailbox::~DiskMailbox() {
-  if (root_.empty()) return;
-  // Read-only files and directories must not keep the tree from going.
-  std::string command = "chmod -R u+rwx '" + root_ + "' && rm -rf '" + root_ + "'";
-  if (std::system(command.c_str()) != 0) {
-    ADD_FAILURE() << "could not remove " << root_;
-  }
 }
 
 std::string DiskMailbox::Path(const std::string& relative) const {

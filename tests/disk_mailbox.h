@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/program_text.h"
+#include "tests/temp_directory.h"
 
 /// How to run the program.
 struct ProgramRun {
@@ -32,9 +33,6 @@ struct ProgramRun {
 class DiskMailbox {
  public:
   DiskMailbox();
-  ~DiskMailbox();
-  DiskMailbox(const DiskMailbox&) = delete;
-  DiskMailbox& operator=(const DiskMailbox&) = delete;
 
   /// Writes a file below the mailbox (parents created); with a nonzero
   /// modified time the file gets that last-write time.
@@ -73,7 +71,8 @@ class DiskMailbox {
   RunResult Wait(const Started& started) const;
 
  private:
-  std::string root_;
+  TempDirectory directory_{"veldrix-mailbox"};
+  const std::string& root_ = directory_.path;
   mutable int runs_started_ = 0;
 };
 
