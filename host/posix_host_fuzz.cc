@@ -9,7 +9,6 @@
 // directory.
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +24,7 @@
 #include "host/fuzz_mailbox.h"
 #include "host/memory_host.h"
 #include "host/posix_host.h"
+#include "tests/temp_directory.h"
 
 namespace {
 
@@ -57,11 +57,6 @@ std::string PathOf(std::uint8_t code) {
   std::string path = kNames[code % kNameCount];
   if (code & 0x80) path += std::string("/") + kNames[code / kNameCount % kNameCount];
   return path;
-}
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-  chmod(path, 0700);  // a read-only file goes all the same
-  return remove(path);
 }
 
 struct Pair {
@@ -247,24 +242,19 @@ void Step(Pair& p, Script& s) {
   }
 }
 
-void RemoveTree(const std::string& path) {
-  nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   // A scratch directory of its own for every input, gone when it is done.
-  char name[] = "/tmp/veldrix-host-fuzz-XXXXXX";
-  Check(mkdtemp(name) != nullptr);
-  const std::string root = name;
+  TempDirectory scratch("veldrix-host-fuzz");
+  Check(!scratch.path.empty());
+  const std::string& root = scratch.path;
   host::PosixHost disk;
   host::MemoryHost model;
   model.AddDirectory("/r");
   Pair pair{disk, model, root};
   Script script{data, size};
   for (int steps = 0; script.More() && steps < 64; ++steps) Step(pair, script);
-  RemoveTree(root);
   return 0;
 }
