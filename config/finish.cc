@@ -5,10 +5,11 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
+#include "host/dos_name.h"
 #include "host/host.h"
 #include "mailers/binkley.h"
 #include "mailers/frontdoor.h"
-#include "util/file_helpers.h"
 
 namespace {
 
@@ -56,10 +57,10 @@ void FinishSettings(RunState& run) {
     if (dir.empty()) dir = EnvValue(run, "TMP");
     if (dir.empty()) Fatal(run, "Couldn't get a temporary directory");
     std::string err;
-    if (!DirectoryExists(run.host, dir, &err)) {
+    if (!host::DirectoryExists(run.host, dir, &err)) {
       if (!err.empty()) Fatal(run, WithReason("Couldn't read " + dir, err));
       Fatal(run, "Couldn't find temporary directory");
     }
-    s.TEMPDIR = AddBackslash(dir);
+    s.TEMPDIR = host::AddBackslash(dir);
   }
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "frame/run_state.h"
-#include "util/file_helpers.h"
+#include "host/dos_name.h"
 #include "util/strings.h"
 
 namespace {
@@ -209,7 +209,7 @@ void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
       block->*row.text = line.value;
       break;
     case ValueKind::Directory:
-      block->*row.text = AddBackslash(line.value);
+      block->*row.text = host::AddBackslash(line.value);
       break;
     case ValueKind::Character:
       block->*row.character = line.raw_value.empty() ? '\0' : line.raw_value[0];

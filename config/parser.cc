@@ -8,10 +8,11 @@
 #include "config/keywords.h"
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
+#include "host/dos_name.h"
 #include "host/dos_path.h"
 #include "host/host.h"
 #include "host/text_file.h"
-#include "util/file_helpers.h"
 #include "util/strings.h"
 
 namespace {
@@ -80,14 +81,14 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
       return "";
     case ValueKind::ExistingFile:
       if (value.empty()) return "Filename is missing";
-      if (!FileExists(host, value, &err)) {
+      if (!host::FileExists(host, value, &err)) {
         return unless_unreadable("Couldn't find file");
       }
       return "";
     case ValueKind::PlainFileName:
       // In an [AREA] the name may carry a path: it is joined with AREADIR
       // only when it is plain.
-      if (state.current->bit == kGlobalRegion && !IsPlainFileName(value)) {
+      if (state.current->bit == kGlobalRegion && !host::IsPlainFileName(value)) {
         return "Only filename allowed";
       }
       return "";
@@ -112,13 +113,13 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
       return "";
     case ValueKind::CreatableFile:
       if (value.empty()) return "Filename is missing";
-      if (!CanCreateFile(host, value, &err)) {
+      if (!host::CanCreateFile(host, value, &err)) {
         return unless_unreadable("Couldn't create file");
       }
       return "";
     case ValueKind::Directory:
       if (value.empty()) return "Directoryname is missing";
-      if (!DirectoryExists(host, value, &err)) {
+      if (!host::DirectoryExists(host, value, &err)) {
         return unless_unreadable("Couldn't find directory");
       }
       return "";
@@ -136,14 +137,14 @@ void CheckName(ParseState& state, ValueKind kind, const std::string& value) {
   const char* message = "Couldn't find ";
   switch (kind) {
     case ValueKind::ExistingFile:
-      passes = FileExists(host, value, &err);
+      passes = host::FileExists(host, value, &err);
       break;
     case ValueKind::CreatableFile:
-      passes = CanCreateFile(host, value, &err);
+      passes = host::CanCreateFile(host, value, &err);
       message = "Couldn't create ";
       break;
     case ValueKind::Directory:
-      passes = DirectoryExists(host, value, &err);
+      passes = host::DirectoryExists(host, value, &err);
       break;
     default:
       break;
@@ -176,11 +177,11 @@ void CheckGlobalRegion(ParseState& state) {
 /// be found or creatable as it stands.
 void CheckDescriptionList(ParseState& state, std::string* name) {
   host::Host& host = state.run.host;
-  const bool plain = IsPlainFileName(*name);
+  const bool plain = host::IsPlainFileName(*name);
   const std::string full = plain ? state.scratch.AREADIR + *name : *name;
   std::string err;
-  bool found = FileExists(host, full, &err);
-  if (!found && err.empty() && !CanCreateFile(host, full, &err) &&
+  bool found = host::FileExists(host, full, &err);
+  if (!found && err.empty() && !host::CanCreateFile(host, full, &err) &&
       err.empty()) {
     Fatal(state, "Couldn't find nor create " + full);
   }
@@ -250,7 +251,7 @@ void ParseConfigFile(RunState& run) {
   run.description_lists.clear();
 
   std::string contents, err;
-  if (ReadDosFile(run.host, run.ConfigFileName, &contents, &err) !=
+  if (host::ReadDosFile(run.host, run.ConfigFileName, &contents, &err) !=
       host::ReadStatus::kOk) {
     // The file is read whole; the failure shows where reading line by line
     // would have failed: at the first line.

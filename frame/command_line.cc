@@ -5,8 +5,9 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
+#include "host/dos_name.h"
 #include "host/host.h"
-#include "util/file_helpers.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ namespace {
 // with the reason, rather than sending the search on to another one.
 bool ConfigFileExists(RunState& run, const std::string& name) {
   std::string err;
-  if (FileExists(run.host, name, &err)) return true;
+  if (host::FileExists(run.host, name, &err)) return true;
   if (!err.empty()) {
     FatalError(run.console, exit_code::kCommandLine,
                WithReason("Couldn't read " + name, err));
@@ -51,7 +52,7 @@ void FindConfigFile(RunState& run, int argc, const char* const* argv) {
       for (const char* variable : {"VELDRIX", "BINKLEY", "FD"}) {
         std::optional<std::string> value = run.host.GetEnv(variable);
         if (value && !value->empty()) {
-          run.ConfigFileName = AddBackslash(*value) + kConfigName;
+          run.ConfigFileName = host::AddBackslash(*value) + kConfigName;
           break;
         }
       }

@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/dos_name.h"
 #include "host/dos_path.h"
-#include "util/file_helpers.h"
 
 namespace host {
 
 namespace {
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
-std::string AsciiUpperText(const std::string& text) {
-  std::string out = text;
-  for (char& c : out) c = AsciiUpper(c);
-  return out;
-}
 
 // One part (name or extension) against its pattern part.
 bool PartMatch(const std::string& pattern, std::size_t p_begin,
@@ -49,8 +41,6 @@ bool IsVisibleName(const std::string& name) {
   }
   return true;
 }
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
@@ -85,10 +75,9 @@ ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
   std::vector<std::string> names;
   ReadStatus listed = host.ListDirectory(dir, &names, err);
   if (listed != ReadStatus::kOk) return listed;
-  std::string prefix = dir.back() == '/' ? dir : dir + "/";
   for (std::string& name : names) {
     if (!IsVisibleName(name) || !DosPatternMatch(pattern, name)) continue;
-    FileStatus status = host.Stat(prefix + name);
+    FileStatus status = host.Stat(JoinHostPath(dir, name));
     if (status.type == EntryType::kError) {
       *err = name + ": " + status.error;
       return ReadStatus::kError;

@@ -3,25 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "host/dos_name.h"
 #include "host/host.h"
 
 namespace host {
 
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool IsAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
 
 // The name under which component stands in dir: as written when that exists
 // (one stat, the usual case), else the first entry in byte order that equals
@@ -32,7 +19,7 @@ bool FindComponent(Host& host, const std::string& dir,
                    const std::string& component, std::string* found,
                    bool* missing, std::string* err) {
   *found = component;
-  FileStatus status = host.Stat(Join(dir, component));
+  FileStatus status = host.Stat(JoinHostPath(dir, component));
   if (status.type == EntryType::kError) {
     *err = status.error;
     return false;
@@ -60,12 +47,21 @@ bool FindComponent(Host& host, const std::string& dir,
 
 }  // namespace
 
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
+std::string JoinHostPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string HostDirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string HostNameOf(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
 }
 
 bool HostPath(Host& host, const std::string& dos_name, std::string* out,
@@ -74,7 +70,7 @@ bool HostPath(Host& host, const std::string& dos_name, std::string* out,
   if (dos_name.empty()) return true;
   std::string path;
   std::size_t pos = 0;
-  if (dos_name.size() >= 2 && IsAsciiLetter(dos_name[0]) &&
+  if (dos_name.size() >= 2 && IsDriveLetter(dos_name[0]) &&
       dos_name[1] == ':') {
     pos = 2;
     if (pos < dos_name.size() && IsSeparator(dos_name[pos])) {
@@ -101,7 +97,7 @@ bool HostPath(Host& host, const std::string& dos_name, std::string* out,
       }
       component = std::move(found);
     }
-    path = Join(path, component);
+    path = JoinHostPath(path, component);
   }
   *out = path.empty() ? "." : path;
   return true;

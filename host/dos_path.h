@@ -19,9 +19,15 @@ struct Host;
 bool HostPath(Host& host, const std::string& dos_name, std::string* path,
               std::string* err);
 
-/// True when a and b are one name to HostPath: equal but for ASCII letter
-/// case.
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b);
+/// The one joiner of host paths: name inside dir ("" joins to name alone).
+std::string JoinHostPath(const std::string& dir, const std::string& name);
+
+/// The directory part of a host path: "." when it has none, "/" for a name
+/// in the root.
+std::string HostDirectoryOf(const std::string& path);
+
+/// The last component of a host path.
+std::string HostNameOf(const std::string& path);
 
 }  // namespace host
 

@@ -29,15 +29,6 @@ struct DosPathTest : public ::testing::Test {
   MemoryHost fs;
 };
 
-TEST(DosNameTest, SameIgnoringAsciiCaseOnly) {
-  EXPECT_TRUE(SameIgnoringAsciiCase("readme.txt", "README.TXT"));
-  EXPECT_TRUE(SameIgnoringAsciiCase("", ""));
-  EXPECT_FALSE(SameIgnoringAsciiCase("README", "README."));
-  EXPECT_FALSE(SameIgnoringAsciiCase("A_B", "A-B"));
-  // National letters are not folded: \x84 and \x8E stay two names.
-  EXPECT_FALSE(SameIgnoringAsciiCase("\x84" "BC", "\x8E" "BC"));
-}
-
 TEST_F(DosPathTest, Mapping) {
   struct Case {
     const char* dos_name;

@@ -1,21 +1,8 @@
 #include "host/replacement.h"
 
+#include "host/dos_path.h"
+
 namespace host {
-
-namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  return path.substr(path.rfind('/') + 1);
-}
-
-}  // namespace
 
 bool StartReplacement(Host& host, const std::string& path, Replacement* r,
                       std::string* err) {
@@ -45,8 +32,11 @@ bool StartReplacement(Host& host, const std::string& path, Replacement* r,
       break;
   }
   std::string temp;
-  FileHandle file = host.CreateUniqueFile(
-      DirectoryOf(target) + "/." + NameOf(target) + ".XXXXXX", &temp, err);
+  std::string hidden_name = ".";
+  hidden_name += HostNameOf(target);
+  hidden_name += ".XXXXXX";
+  std::string hidden = JoinHostPath(HostDirectoryOf(target), hidden_name);
+  FileHandle file = host.CreateUniqueFile(hidden, &temp, err);
   if (file < 0) return false;
   r->target = std::move(target);
   r->temp = std::move(temp);

@@ -9,15 +9,15 @@
 #include "frame/console.h"
 #include "frame/run_state.h"
 #include "host/dir_search.h"
+#include "host/dos_name.h"
 #include "host/dos_path.h"
 #include "host/host.h"
 #include "host/text_file.h"
 #include "lists/entry_format.h"
 #include "lists/files_bbs.h"
 #include "templates/list_writer.h"
+#include "util/clock.h"
 #include "util/country.h"
-#include "util/file_helpers.h"
-#include "util/matching.h"
 #include "util/strings.h"
 
 namespace {
@@ -54,9 +54,7 @@ class AreaIndex {
 
   /// The host path of a file that the search found.
   std::string HostPathOf(const host::FoundFile& file) const {
-    if (host_dir_.empty() || host_dir_ == ".") return file.name;
-    if (host_dir_.back() == '/') return host_dir_ + file.name;
-    return host_dir_ + "/" + file.name;
+    return host::JoinHostPath(host_dir_, file.name);
   }
 
   /// The entry of the listing named like name ignoring letter case, exact
@@ -129,7 +127,7 @@ std::string DescriptionListPath(RunState& run, const SettingsBlock& area,
   if (!area.AREADIR.empty() && name.size() > area.AREADIR.size() &&
       name.compare(0, area.AREADIR.size(), area.AREADIR) == 0) {
     std::string rest = name.substr(area.AREADIR.size());
-    if (IsPlainFileName(rest) && rest.find(' ') == std::string::npos) {
+    if (host::IsPlainFileName(rest) && rest.find(' ') == std::string::npos) {
       if (const host::FoundFile* file = index.FindCaseless(rest)) {
         return index.HostPathOf(*file);
       }
@@ -223,7 +221,7 @@ void ProcessArea(RunState& run, ListRun& lr) {
   std::string line;
   while (reader.Next(&line)) {
     std::string head = line.substr(0, 12);
-    if (!IsPlainFileName(head)) {
+    if (!host::IsPlainFileName(head)) {
       WriteListLine(run, lr, area, line, LineScope::Area, LinePart::Entry,
                     true);
       continue;

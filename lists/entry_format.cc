@@ -4,9 +4,10 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
+#include "host/dos_name.h"
 #include "host/host.h"
 #include "host/text_file.h"
-#include "util/file_helpers.h"
 #include "util/strings.h"
 
 std::string FileEntryLine(const std::string& name_field, std::uint64_t size,
@@ -45,7 +46,7 @@ void WritePatternEntries(RunState& run, ListRun& lr, ListKind list,
                          const std::string& password) {
   const SettingsBlock& area = lr.AreaSettings;
   std::string contents, err;
-  if (ReadDosFile(run.host, area.INCLUDE, &contents, &err) !=
+  if (host::ReadDosFile(run.host, area.INCLUDE, &contents, &err) !=
       host::ReadStatus::kOk) {
     // It was there when the configuration was checked: an include list that
     // is gone or unreadable now is a configuration fault.
@@ -62,5 +63,5 @@ void WritePatternEntries(RunState& run, ListRun& lr, ListKind list,
 }
 
 void WriteDirectoryEntry(RunState& run, ListRun& lr, ListKind list) {
-  AppendListLine(run, lr.lists, list, RemoveBackslash(lr.AreaSettings.AREADIR));
+  AppendListLine(run, lr.lists, list, host::RemoveBackslash(lr.AreaSettings.AREADIR));
 }

@@ -8,13 +8,14 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
+#include "host/dos_name.h"
 #include "host/dos_path.h"
 #include "host/host.h"
 #include "host/replacement.h"
 #include "host/text_file.h"
-#include "util/file_helpers.h"
-#include "util/matching.h"
 #include "util/strings.h"
+#include "util/wildcard.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr std::size_t kNameField = 12;
 /// The patterns of one include or exclude list.
 std::vector<std::string> LoadPatterns(RunState& run, const std::string& name) {
   std::string contents, err;
-  if (ReadDosFile(run.host, name, &contents, &err) != host::ReadStatus::kOk) {
+  if (host::ReadDosFile(run.host, name, &contents, &err) != host::ReadStatus::kOk) {
     FatalError(run.console, exit_code::kConfig,
                WithReason("Couldn't read " + name, err));
   }
@@ -42,12 +43,6 @@ std::vector<std::string> LoadPatterns(RunState& run, const std::string& name) {
     patterns.push_back(std::move(pattern));
   }
   return patterns;
-}
-
-/// Where the file name of a DOS name starts (after its drive and directory).
-std::size_t FileNameStart(const std::string& name) {
-  std::size_t sep = name.find_last_of("\\/:");
-  return sep == std::string::npos ? 0 : sep + 1;
 }
 
 /// Answers "does the directory search find AREADIR + N" from one listing of
@@ -134,7 +129,7 @@ bool ReplaceWholeFile(host::Host& h, const std::string& path,
 
 std::string BackupName(const std::string& list) {
   std::size_t dot = list.rfind('.');
-  if (dot != std::string::npos && dot >= FileNameStart(list) &&
+  if (dot != std::string::npos && dot >= host::LastComponentStart(list) &&
       dot + 4 >= list.size()) {
     return list.substr(0, dot + 1) + "bak";
   }
@@ -194,7 +189,7 @@ std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
   // backup replaces the previous one only once it is complete, so a failed
   // backup never cuts the one before.
   std::string old_contents;
-  const bool exists = FileExists(h, list, &err);
+  const bool exists = host::FileExists(h, list, &err);
   if (!err.empty()) ListFailure(run, "Couldn't read " + list, err);
   if (!exists) {
     // Only a new file is made: a read-only list, a directory or a link of
@@ -233,7 +228,7 @@ std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
     std::string line;
     while (reader.NextWhole(&line)) {
       std::string head = line.substr(0, kNameField);
-      if (IsPlainFileName(head)) {
+      if (host::IsPlainFileName(head)) {
         std::string name = TrimSide(head, 'T', ' ');
         if (area.DELOFFLINES && !directory.Finds(name)) continue;
         if (!IsWanted(filter, name)) continue;
@@ -281,7 +276,7 @@ std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
 
   // The list has a new size and date; the area scan reads them from here.
   // Only a name that could be the list is mapped to a host path.
-  const std::string list_base = NationalUpperText(list.substr(FileNameStart(list)));
+  const std::string list_base = NationalUpperText(host::LastComponent(list));
   for (host::FoundFile& file : files) {
     if (NationalUpperText(file.name) != list_base) continue;
     std::string file_path;

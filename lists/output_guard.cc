@@ -9,19 +9,13 @@
 #include "config/settings.h"
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_name.h"
 #include "host/dos_path.h"
 #include "host/host.h"
 #include "lists/files_bbs.h"
 #include "lists/output_lists.h"
 
 namespace {
-
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 // What a name stands for on the host: the file it is, or the path where it
 // would be created.
@@ -48,7 +42,7 @@ class ProtectedFiles {
 
   void Add(const Where& where, const std::string& label) {
     if (where.status.type == host::EntryType::kMissing) {
-      by_path_.emplace(AsciiUpper(where.path), label);
+      by_path_.emplace(host::AsciiUpperText(where.path), label);
     } else {
       by_file_.emplace(Key(where.status), label);
     }
@@ -63,7 +57,7 @@ class ProtectedFiles {
   void Check(const Where& where, const std::string& output) {
     const std::string* input = nullptr;
     if (where.status.type == host::EntryType::kMissing) {
-      auto it = by_path_.find(AsciiUpper(where.path));
+      auto it = by_path_.find(host::AsciiUpperText(where.path));
       if (it != by_path_.end()) input = &it->second;
     } else if (where.status.type != host::EntryType::kOther) {
       // A device keeps nothing that a list could destroy.
@@ -108,7 +102,7 @@ void CheckOutputsAreNotInputs(RunState& run) {
     Where where = files.Look(list);
     std::string identity =
         where.status.type == host::EntryType::kMissing
-            ? "at " + AsciiUpper(where.path)
+            ? "at " + host::AsciiUpperText(where.path)
             : std::to_string(where.status.device) + ":" +
                   std::to_string(where.status.inode);
     if (!backed_up.insert(identity).second) continue;

@@ -8,13 +8,14 @@
 #include "config/settings.h"
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
+#include "host/dos_name.h"
 #include "host/dos_path.h"
 #include "host/host.h"
 #include "host/text_file.h"
 #include "lists/area_scan.h"
 #include "lists/output_lists.h"
 #include "templates/list_writer.h"
-#include "util/file_helpers.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ std::optional<ListKind> RegionList(const std::string& key) {
 
 void FinishArea(RunState& run, ListRun& lr) {
   SettingsBlock& area = lr.AreaSettings;
-  if (IsPlainFileName(area.FILESBBS)) area.FILESBBS = area.AREADIR + area.FILESBBS;
+  if (host::IsPlainFileName(area.FILESBBS)) area.FILESBBS = area.AREADIR + area.FILESBBS;
   ProcessArea(run, lr);
   // Nothing of one area carries over to the next.
   lr.AreaSettings = run.GlobalSettings;
@@ -193,7 +194,7 @@ void RunLists(RunState& run) {
   CreateLists(run, lr);
 
   std::string contents, err;
-  if (ReadDosFile(run.host, run.ConfigFileName, &contents, &err) !=
+  if (host::ReadDosFile(run.host, run.ConfigFileName, &contents, &err) !=
       host::ReadStatus::kOk) {
     FatalError(run.console, exit_code::kConfig,
                WithReason("Couldn't read configuration file", err));

@@ -6,10 +6,10 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
 #include "host/host.h"
 #include "host/text_file.h"
 #include "mailers/setup_file.h"
-#include "util/file_helpers.h"
 #include "util/strings.h"
 
 namespace {
@@ -65,7 +65,7 @@ void ImportBinkleySetup(RunState& run) {
 
   LocateSetupFile(run, &s.BTCFGNAME, "BINKLEY", "BINKLEY.CFG", "BinkleyTerm");
   std::string contents, err;
-  if (ReadDosFile(run.host, s.BTCFGNAME, &contents, &err) !=
+  if (host::ReadDosFile(run.host, s.BTCFGNAME, &contents, &err) !=
       host::ReadStatus::kOk) {
     Fatal(run, WithReason("Couldn't read " + s.BTCFGNAME, err));
   }

@@ -5,9 +5,9 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
 #include "host/host.h"
 #include "mailers/setup_file.h"
-#include "util/file_helpers.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void ImportFrontDoorSetup(RunState& run) {
 
   LocateSetupFile(run, &s.FDCFGNAME, "FD", "SETUP.FD", "FrontDoor");
   std::string record, err;
-  if (ReadDosFile(run.host, s.FDCFGNAME, &record, &err, kFrontDoorSetupSize) !=
+  if (host::ReadDosFile(run.host, s.FDCFGNAME, &record, &err, kFrontDoorSetupSize) !=
           host::ReadStatus::kOk ||
       record.size() < kFrontDoorSetupSize) {
     Fatal(run, WithReason("Couldn't read " + s.FDCFGNAME, err));

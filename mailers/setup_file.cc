@@ -4,8 +4,9 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
+#include "host/dos_name.h"
 #include "host/host.h"
-#include "util/file_helpers.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ void LocateSetupFile(RunState& run, std::string* name, const char* variable,
     if (!dir || dir->empty()) {
       Fatal(run, "Environment variable for " + mailer + " not found");
     }
-    *name = AddBackslash(*dir) + file_name;
+    *name = host::AddBackslash(*dir) + file_name;
   }
   std::string err;
-  if (!FileExists(run.host, *name, &err)) {
+  if (!host::FileExists(run.host, *name, &err)) {
     Fatal(run, WithReason(err.empty() ? "Couldn't open " + *name
                                       : "Couldn't read " + *name,
                           err));
@@ -38,7 +39,7 @@ void CheckCreatable(RunState& run,
                     std::initializer_list<const std::string*> names) {
   for (const std::string* name : names) {
     std::string err;
-    if (!name->empty() && !CanCreateFile(run.host, *name, &err)) {
+    if (!name->empty() && !host::CanCreateFile(run.host, *name, &err)) {
       Fatal(run, WithReason(err.empty() ? "Couldn't create " + *name
                                         : "Couldn't read " + *name,
                             err));

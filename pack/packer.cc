@@ -5,9 +5,9 @@
 
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
 #include "host/host.h"
 #include "pack/swap.h"
-#include "util/file_helpers.h"
 #include "util/strings.h"
 
 namespace {
@@ -106,7 +106,7 @@ void PackLists(RunState& run) {
       continue;
     }
     deleted.push_back(row.name);
-    if (EraseFile(run.host, row.name) != 0) {
+    if (host::EraseFile(run.host, row.name) != 0) {
       FatalError(run.console, exit_code::kOutputList, row.message);
     }
   }

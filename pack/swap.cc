@@ -5,19 +5,6 @@
 
 namespace {
 
-/// The file name part of a host path.
-std::string NameOf(const std::string& path) {
-  return path.substr(path.rfind('/') + 1);
-}
-
-/// The directory part of a host path, for the free-space question.
-std::string DirectoryOf(const std::string& path) {
-  std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 /// EMS pages for the region: the last one holds the remainder.
 bool ReserveEms(SwapArea* swap) {
   std::int64_t pages = (swap->SwapSize + kEmsPageBytes - 1) / kEmsPageBytes;
@@ -60,15 +47,16 @@ bool PrepareSwapArea(host::Host& host, SwapArea* swap,
   std::string path, err;
   if (!host::HostPath(host, swap_file_name, &path, &err)) return false;
   // Unknown free space (negative) is never enough, like an invalid drive.
-  if (host.FreeBytes(DirectoryOf(path)) <= swap->SwapSize) return false;
+  if (host.FreeBytes(host::HostDirectoryOf(path)) <= swap->SwapSize) return false;
   // 0600, exclusively, never through a symbolic link: the file sits in a
   // shared temporary directory, where whatever is at its name belongs to
   // someone else (or to a run that was killed) and is never taken over.
   std::string created;
   host::FileHandle file = host.CreateUniqueFile(path, &created, &err);
   if (file < 0) {
-    file = host.CreateUniqueFile(
-        DirectoryOf(path) + "/" + NameOf(path) + ".XXXXXX", &created, &err);
+    std::string beside = host::JoinHostPath(
+        host::HostDirectoryOf(path), host::HostNameOf(path) + ".XXXXXX");
+    file = host.CreateUniqueFile(beside, &created, &err);
   }
   if (file < 0) return false;
   swap->swap_file = file;

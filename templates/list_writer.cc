@@ -7,11 +7,11 @@
 #include "config/settings.h"
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_files.h"
 #include "host/host.h"
 #include "host/text_file.h"
 #include "templates/credit.h"
 #include "templates/wrap.h"
-#include "util/file_helpers.h"
 #include "util/strings.h"
 
 namespace {
@@ -71,7 +71,7 @@ void WriteToSelectedLists(RunState& run, ListRun& lr,
 void WriteTemplate(RunState& run, ListRun& lr, const SettingsBlock& settings,
                    const std::string& name, LineScope scope, LinePart part) {
   std::string contents, err;
-  if (ReadDosFile(run.host, name, &contents, &err) != host::ReadStatus::kOk) {
+  if (host::ReadDosFile(run.host, name, &contents, &err) != host::ReadStatus::kOk) {
     // It was there when the configuration was checked; it is gone or
     // unreadable now, and a list without its frame would be wrong.
     FatalError(run.console, exit_code::kConfig,

@@ -6,21 +6,15 @@
 #include "config/settings.h"
 #include "frame/console.h"
 #include "frame/run_state.h"
+#include "host/dos_name.h"
 #include "host/host.h"
 #include "util/clock.h"
 #include "util/country.h"
-#include "util/file_helpers.h"
 #include "util/strings.h"
 
 namespace {
 
 constexpr std::size_t kPlaceholderLength = 5;
-
-// Letters and alignments are upper-cased for ASCII only: a national letter in
-// a template is never taken for a placeholder letter.
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -49,7 +43,7 @@ bool PlaceholderValue(RunState& run, char letter, LineScope scope,
       return true;
     case 'I':
       if (scope != LineScope::Area) return false;
-      *value = RemoveBackslash(settings.AREADIR);
+      *value = host::RemoveBackslash(settings.AREADIR);
       return true;
     case 'B':
     case 'F':
@@ -120,8 +114,10 @@ std::string ExpandTemplate(RunState& run, const std::string& line,
                  text.substr(p, kPlaceholderLength) +
                      " is not a valid template");
     }
-    char letter = AsciiUpper(text[p + 1]);
-    char alignment = AsciiUpper(text[p + 2]);
+    // Upper-cased for ASCII only: a national letter in a template is never
+    // taken for a placeholder letter.
+    char letter = host::AsciiUpper(text[p + 1]);
+    char alignment = host::AsciiUpper(text[p + 2]);
     int width = (text[p + 3] - '0') * 10 + (text[p + 4] - '0');
     std::string value;
     if (PlaceholderValue(run, letter, scope, part, settings, counter, &value)) {

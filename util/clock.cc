@@ -1,11 +1,23 @@
 #include "util/clock.h"
 
+#include <cstdint>
+
 #include "host/host.h"
 #include "util/strings.h"
 
 namespace {
 
 constexpr int kSecondsPerDay = 24 * 60 * 60;
+
+constexpr int kMonthLength[12] = {31, 28, 31, 30, 31, 30,
+                                  31, 31, 30, 31, 30, 31};
+
+/// 365 days to every year, no leap days: the lists have always counted so.
+std::int64_t DayNumber(int year, int month, int day) {
+  std::int64_t number = 365 * static_cast<std::int64_t>(year) + day;
+  for (int m = 1; m < month && m <= 12; ++m) number += kMonthLength[m - 1];
+  return number;
+}
 
 /// The two-digit number at pos of a time text; a character that is not a
 /// digit counts as 0 (the texts come from CurrentTimeText, so it never is).
@@ -42,4 +54,12 @@ std::string TimeDiff(const std::string& start, const std::string& end) {
   if (seconds < 0) seconds += kSecondsPerDay;  // the run went over midnight
   seconds %= kSecondsPerDay;
   return ClockText(seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+bool IsWithinDays(host::Host& host, int days, int year, int month, int day) {
+  host::LocalDateTime today = host.Now();
+  std::int64_t distance = DayNumber(today.year, today.month, today.day) -
+                          DayNumber(year, month, day);
+  if (distance < 0) distance = -distance;
+  return distance <= days;
 }

@@ -14,4 +14,8 @@ std::string CurrentTimeText(host::Host& host);
 /// than the start (a run over midnight) adds 24 hours.
 std::string TimeDiff(const std::string& start, const std::string& end);
 
+/// The date lies at most days days before or after today (365-day years, no
+/// leap days).
+bool IsWithinDays(host::Host& host, int days, int year, int month, int day);
+
 #endif  // VELDRIX_UTIL_CLOCK_H_

@@ -1,18 +1,19 @@
-#include "util/file_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "host/fault_host.h"
+#include "host/dos_files.h"
+#include "host/dos_name.h"
 #include "host/memory_host.h"
 
 namespace {
 
 using host::CallKind;
 
-struct FileHelpersTest : public ::testing::Test {
-  FileHelpersTest() : faults(fs) {
+struct DosFilesTest : public ::testing::Test {
+  DosFilesTest() : faults(fs) {
     fs.SetEnv("VELDRIX_DRIVE_C", "/c");
     fs.AddFile("/c/FILES/AREA/FILES.BBS", "entries\r\n",
                {1993, 12, 15, 14, 5, 9}, true);
@@ -32,7 +33,7 @@ struct FileHelpersTest : public ::testing::Test {
   std::string err;
 };
 
-TEST_F(FileHelpersTest, FileExists) {
+TEST_F(DosFilesTest, FileExists) {
   struct Case {
     const char* name;
     bool exists;
@@ -51,50 +52,23 @@ TEST_F(FileHelpersTest, FileExists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.exists, FileExists(faults, c.name, &err));
+    EXPECT_EQ(c.exists, host::FileExists(faults, c.name, &err));
   }
-  EXPECT_FALSE(FileExists(faults, std::string(70000, 'X'), &err));
+  EXPECT_FALSE(host::FileExists(faults, std::string(70000, 'X'), &err));
   fs.AddFile("/c/elsewhere/TARGET.TXT", "");
-  EXPECT_TRUE(FileExists(faults, "C:\\FILES\\AREA\\LINK.TXT", &err));
+  EXPECT_TRUE(host::FileExists(faults, "C:\\FILES\\AREA\\LINK.TXT", &err));
   EXPECT_EQ(0, faults.Calls(CallKind::kOpenForWriting));
 }
 
-TEST(IsPlainFileNameTest, Cases) {
-  struct Case {
-    const char* name;
-    bool plain;
-  } cases[] = {
-      {"FILES.BBS", true},
-      {"README", true},
-      {"ABCDEFGHIJKL", true},
-      {"FILES.BBS   ", true},
-      {"C:\\A.BBS", true},  // paths are not looked at
-      {"A.", true},
-      {"ABCDEFGHIJKLM", false},
-      {".BBS", false},
-      {"A.B.C", false},
-      {"FILES BBS", false},
-      {" FILES", false},
-      {"", false},
-      {"   ", false},
-      {"..", false},
-      {"\x8e\x99.TXT", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.plain, IsPlainFileName(c.name));
-  }
-}
-
-TEST_F(FileHelpersTest, DirectoryExistsDriveRootsWithoutDiskAccess) {
+TEST_F(DosFilesTest, DirectoryExistsDriveRootsWithoutDiskAccess) {
   for (const char* root : {"C:", "c:\\", "\\", "Z:", "z:\\", "C:/", "/"}) {
     SCOPED_TRACE(root);
-    EXPECT_TRUE(DirectoryExists(faults, root, &err));
+    EXPECT_TRUE(host::DirectoryExists(faults, root, &err));
   }
   EXPECT_EQ(0, faults.TotalCalls());
 }
 
-TEST_F(FileHelpersTest, DirectoryExists) {
+TEST_F(DosFilesTest, DirectoryExists) {
   struct Case {
     const char* name;
     bool exists;
@@ -119,24 +93,24 @@ TEST_F(FileHelpersTest, DirectoryExists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.exists, DirectoryExists(faults, c.name, &err));
+    EXPECT_EQ(c.exists, host::DirectoryExists(faults, c.name, &err));
   }
   fs.SetCurrentDirectory("/c/TEMP");
-  EXPECT_TRUE(DirectoryExists(faults, ".", &err));
-  EXPECT_TRUE(DirectoryExists(faults, "..", &err));
-  EXPECT_TRUE(DirectoryExists(faults, "..\\FILES", &err));
+  EXPECT_TRUE(host::DirectoryExists(faults, ".", &err));
+  EXPECT_TRUE(host::DirectoryExists(faults, "..", &err));
+  EXPECT_TRUE(host::DirectoryExists(faults, "..\\FILES", &err));
 }
 
-TEST_F(FileHelpersTest, DirectoryExistsListsNothingForAnExactName) {
-  EXPECT_TRUE(DirectoryExists(faults, "C:\\FILES\\AREA\\SUB\\", &err));
+TEST_F(DosFilesTest, DirectoryExistsListsNothingForAnExactName) {
+  EXPECT_TRUE(host::DirectoryExists(faults, "C:\\FILES\\AREA\\SUB\\", &err));
   EXPECT_TRUE(fs.directories_listed.empty());
   // A pattern takes the directory search of the parent.
-  EXPECT_TRUE(DirectoryExists(faults, "C:\\FILES\\AREA\\S?B", &err));
+  EXPECT_TRUE(host::DirectoryExists(faults, "C:\\FILES\\AREA\\S?B", &err));
   EXPECT_EQ((std::vector<std::string>{"/c/FILES/AREA"}),
             fs.directories_listed);
 }
 
-TEST_F(FileHelpersTest, CanCreateFile) {
+TEST_F(DosFilesTest, CanCreateFile) {
   struct Case {
     const char* name;
     bool can;
@@ -156,7 +130,7 @@ TEST_F(FileHelpersTest, CanCreateFile) {
   std::vector<std::string> before_area = fs.Names("/c/FILES/AREA");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.can, CanCreateFile(faults, c.name, &err));
+    EXPECT_EQ(c.can, host::CanCreateFile(faults, c.name, &err));
   }
   // Nothing is left behind and nothing existing was changed.
   EXPECT_EQ(before_area, fs.Names("/c/FILES/AREA"));
@@ -176,7 +150,7 @@ TEST_F(FileHelpersTest, CanCreateFile) {
             fs.files_written);
 }
 
-TEST_F(FileHelpersTest, CanCreateFileNeedsAllThreeSteps) {
+TEST_F(DosFilesTest, CanCreateFileNeedsAllThreeSteps) {
   struct Case {
     CallKind kind;
   } cases[] = {{CallKind::kOpenForWriting}, {CallKind::kClose},
@@ -184,21 +158,21 @@ TEST_F(FileHelpersTest, CanCreateFileNeedsAllThreeSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     faults.FailCall(c.kind, 1);
-    EXPECT_FALSE(CanCreateFile(faults, "C:\\TEMP\\PROBE.TXT", &err));
+    EXPECT_FALSE(host::CanCreateFile(faults, "C:\\TEMP\\PROBE.TXT", &err));
     faults.ClearFailures();
     fs.RemoveFile("/c/TEMP/PROBE.TXT");
   }
-  EXPECT_TRUE(CanCreateFile(faults, "C:\\TEMP\\PROBE.TXT", &err));
+  EXPECT_TRUE(host::CanCreateFile(faults, "C:\\TEMP\\PROBE.TXT", &err));
   EXPECT_FALSE(fs.Exists("/c/TEMP/PROBE.TXT"));
 }
 
-TEST_F(FileHelpersTest, CanCreateFileNeverProbesWhatItCannotExamine) {
+TEST_F(DosFilesTest, CanCreateFileNeverProbesWhatItCannotExamine) {
   // The first Stat maps the name; the second, which is to tell whether
   // anything is there, fails: no probe is made over what may be a file.
   fs.SetCurrentDirectory("/c/TEMP");
   fs.AddFile("/c/TEMP/LATE.TXT", "precious");
   faults.FailCall(CallKind::kStat, 2);
-  EXPECT_FALSE(CanCreateFile(faults, "LATE.TXT", &err));
+  EXPECT_FALSE(host::CanCreateFile(faults, "LATE.TXT", &err));
   EXPECT_EQ("Input/output error", err);
   EXPECT_EQ(2, faults.Calls(CallKind::kStat));
   EXPECT_EQ(0, faults.Calls(CallKind::kOpenForWriting));
@@ -206,7 +180,7 @@ TEST_F(FileHelpersTest, CanCreateFileNeverProbesWhatItCannotExamine) {
 }
 
 // "Cannot tell" is never "no": each test says why it could not answer.
-TEST_F(FileHelpersTest, AnswersThatCannotBeGivenCarryTheReason) {
+TEST_F(DosFilesTest, AnswersThatCannotBeGivenCarryTheReason) {
   fs.AddFile("/c/LOCKED/F.TXT", "");
   fs.AddDirectory("/c/LOCKED/SUB");
   fs.SetStatError("/c/LOCKED", "Permission denied");
@@ -216,15 +190,15 @@ TEST_F(FileHelpersTest, AnswersThatCannotBeGivenCarryTheReason) {
     std::function<bool(std::string*)> test;
   } cases[] = {
       {"FileExists", [this](std::string* e) {
-         return FileExists(faults, "C:\\LOCKED\\F.TXT", e); }},
+         return host::FileExists(faults, "C:\\LOCKED\\F.TXT", e); }},
       {"DirectoryExists", [this](std::string* e) {
-         return DirectoryExists(faults, "C:\\LOCKED\\SUB", e); }},
+         return host::DirectoryExists(faults, "C:\\LOCKED\\SUB", e); }},
       {"DirectoryExists, pattern", [this](std::string* e) {
-         return DirectoryExists(faults, "C:\\FILES\\AREA\\S*", e); }},
+         return host::DirectoryExists(faults, "C:\\FILES\\AREA\\S*", e); }},
       {"CanCreateFile", [this](std::string* e) {
-         return CanCreateFile(faults, "C:\\LOCKED\\NEW.TXT", e); }},
+         return host::CanCreateFile(faults, "C:\\LOCKED\\NEW.TXT", e); }},
       {"CanCreateFile, case lookup", [this](std::string* e) {
-         return CanCreateFile(faults, "C:\\FILES\\AREA\\NEW.TXT", e); }},
+         return host::CanCreateFile(faults, "C:\\FILES\\AREA\\NEW.TXT", e); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -234,53 +208,21 @@ TEST_F(FileHelpersTest, AnswersThatCannotBeGivenCarryTheReason) {
   }
   std::string contents;
   EXPECT_EQ(host::ReadStatus::kError,
-            ReadDosFile(faults, "C:\\LOCKED\\F.TXT", &contents, &err));
-  EXPECT_EQ(5, EraseFile(faults, "C:\\LOCKED\\F.TXT"));
+            host::ReadDosFile(faults, "C:\\LOCKED\\F.TXT", &contents, &err));
+  EXPECT_EQ(5, host::EraseFile(faults, "C:\\LOCKED\\F.TXT"));
   EXPECT_TRUE(fs.Exists("/c/LOCKED/F.TXT"));
 }
 
-TEST(BackslashTest, AddBackslash) {
-  struct Case {
-    const char* name;
-    const char* result;
-  } cases[] = {
-      {"C:\\FILES", "C:\\FILES\\"}, {"C:\\FILES\\", "C:\\FILES\\"},
-      {"D:", "D:"},                 {"FILES", "FILES\\"},
-      {"C:FILES", "C:FILES\\"},     {"", "\\"},
-      {"\\", "\\"},                 {"C:\\", "C:\\"},
-      {"A\\B:", "A\\B:\\"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.result, AddBackslash(c.name));
-  }
-}
-
-TEST(BackslashTest, RemoveBackslash) {
-  struct Case {
-    const char* name;
-    const char* result;
-  } cases[] = {
-      {"C:\\FILES\\", "C:\\FILES"}, {"C:\\", "C:"},
-      {"C:\\FILES\\\\", "C:\\FILES\\"}, {"C:\\FILES", "C:\\FILES"},
-      {"", ""},                     {"\\", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.result, RemoveBackslash(c.name));
-  }
-}
-
-TEST_F(FileHelpersTest, EraseFile) {
-  EXPECT_EQ(2, EraseFile(faults, "C:\\FILES\\AREA\\NONE.TXT"));
-  EXPECT_EQ(2, EraseFile(faults, "C:\\NONE\\X.TXT"));
-  EXPECT_EQ(2, EraseFile(faults, ""));
-  EXPECT_EQ(5, EraseFile(faults, "C:\\FILES\\AREA\\SUB"));
+TEST_F(DosFilesTest, EraseFile) {
+  EXPECT_EQ(2, host::EraseFile(faults, "C:\\FILES\\AREA\\NONE.TXT"));
+  EXPECT_EQ(2, host::EraseFile(faults, "C:\\NONE\\X.TXT"));
+  EXPECT_EQ(2, host::EraseFile(faults, ""));
+  EXPECT_EQ(5, host::EraseFile(faults, "C:\\FILES\\AREA\\SUB"));
   EXPECT_TRUE(fs.files_removed.empty());
-  EXPECT_EQ(0, EraseFile(faults, "c:\\files\\area\\lower.TXT"));
+  EXPECT_EQ(0, host::EraseFile(faults, "c:\\files\\area\\lower.TXT"));
   EXPECT_FALSE(fs.Exists("/c/FILES/AREA/lower.txt"));
   faults.FailCall(CallKind::kRemoveFile, 1);
-  EXPECT_EQ(5, EraseFile(faults, "C:\\FILES\\AREA\\FILES.BBS"));
+  EXPECT_EQ(5, host::EraseFile(faults, "C:\\FILES\\AREA\\FILES.BBS"));
   EXPECT_TRUE(fs.Exists("/c/FILES/AREA/FILES.BBS"));
 }
 
