@@ -6,7 +6,7 @@
 
 #include "config/finish.h"
 #include "config/keywords.h"
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "host/dos_files.h"
 #include "host/dos_name.h"

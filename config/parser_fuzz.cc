@@ -10,7 +10,7 @@
 #include "config/keywords.h"
 #include "config/parser.h"
 #include "config/settings.h"
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/memory_host.h"

@@ -4,8 +4,8 @@
 
 #include "config/keywords.h"
 #include "config/parser.h"
+#include "console/fatal_door.h"
 #include "frame/command_line.h"
-#include "frame/console.h"
 #include "frame/run_lock.h"
 #include "frame/run_state.h"
 #include "frame/summary.h"

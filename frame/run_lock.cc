@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "host/dos_path.h"
 #include "host/host.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "pack/swap.h"
 #include "util/country.h"
 

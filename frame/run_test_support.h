@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "host/memory_host.h"
 
 /// Runs step; the code of the RunExit that ends it, or if_returned when the

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "host/dos_files.h"
 #include "host/dos_name.h"

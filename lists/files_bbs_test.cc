@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/fault_host.h"

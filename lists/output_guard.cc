@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "config/settings.h"
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "host/dos_name.h"
 #include "host/dos_path.h"

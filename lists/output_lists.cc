@@ -1,6 +1,6 @@
 #include "lists/output_lists.h"
 
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "host/text_file.h"
 

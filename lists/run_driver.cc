@@ -6,7 +6,7 @@
 
 #include "config/keywords.h"
 #include "config/settings.h"
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "host/dos_files.h"
 #include "host/dos_name.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "host/dos_files.h"
 #include "host/host.h"

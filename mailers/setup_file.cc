@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "host/dos_files.h"
 #include "host/dos_name.h"

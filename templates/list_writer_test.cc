@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/memory_host.h"

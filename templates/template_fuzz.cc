@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "frame/console.h"
+#include "console/fatal_door.h"
 #include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/memory_host.h"

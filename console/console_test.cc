@@ -1,8 +1,8 @@
-#include "frame/console.h"
+#include "console/console.h"
 
 #include <gtest/gtest.h>
 
-#include "frame/run_test_support.h"
+#include "console/run_error.h"
 #include "host/memory_host.h"
 
 namespace {
@@ -26,18 +26,30 @@ TEST(ConsoleTest, TerminalOutputOverwritesThePreviousLine) {
             host.console());
 }
 
-TEST(ConsoleTest, FatalErrorsShowTheirFrameAndCarryTheCode) {
+TEST(ConsoleTest, ErrorsShowTheirFrameAndCarryTheCode) {
   host::MemoryHost host;
   Console console(host);
-  EXPECT_EQ(5,
-            ExitCodeOf([&] { FatalError(console, 5, "Couldn't create X"); }));
-  EXPECT_EQ(3, ExitCodeOf([&] {
-              ReportLineError(console, 12, 3, "  fl =yes ", "Unknown keyword");
-            }));
+  RunError error;
+  EXPECT_FALSE(Fail(&error, 5, "Couldn't create X"));
+  EXPECT_EQ(5, error.code);
+  ShowRunError(console, error);
+  EXPECT_FALSE(FailLine(&error, 3, 12, "  fl =yes ", "Unknown keyword"));
+  EXPECT_EQ(3, error.code);
+  ShowRunError(console, error);
+  EXPECT_FALSE(FailPlain(&error, 2, "Couldn't find X.CFG"));
+  EXPECT_EQ(2, error.code);
+  ShowRunError(console, error);
   EXPECT_EQ(
       "Error: Couldn't create X!\r\n"
-      "Error in line 12:\r\n  fl =yes \r\n\r\nUnknown keyword!\r\n",
+      "Error in line 12:\r\n  fl =yes \r\n\r\nUnknown keyword!\r\n"
+      "Couldn't find X.CFG\r\n",
       host.console());
+}
+
+TEST(ConsoleTest, ReasonsFollowInParentheses) {
+  EXPECT_EQ("Couldn't read X (Permission denied)",
+            WithReason("Couldn't read X", "Permission denied"));
+  EXPECT_EQ("Couldn't read X", WithReason("Couldn't read X", ""));
 }
 
 TEST(ConsoleTest, StatusTextsAreCutAt255Characters) {
@@ -45,7 +57,9 @@ TEST(ConsoleTest, StatusTextsAreCutAt255Characters) {
   Console console(host);
   const std::string name(300, 'N');
   console.StatusLine("Processing Area: " + name);
-  ExitCodeOf([&] { FatalError(console, 3, "Couldn't find " + name); });
+  RunError error;
+  Fail(&error, 3, "Couldn't find " + name);
+  ShowRunError(console, error);
   // The "!" of the error frame falls beyond the limit as well.
   EXPECT_EQ("Processing Area: " + name.substr(0, 238) + "\r\n" +
                 "Error: Couldn't find " + name.substr(0, 234) + "\r\n",

@@ -1,0 +1,18 @@
+#include "console/console.h"
+
+#include "host/host.h"
+#include "util/strings.h"
+
+void Console::StatusLine(const std::string& text) {
+  // The previous line holds the last status text (or the empty line that
+  // precedes the first one): go up to it and clear it. At the top row the
+  // cursor-up sequence does nothing, which is what DOS did too.
+  if (host.ConsoleIsTerminal()) host.WriteConsole("\x1b[1A\r\x1b[K");
+  // A status text is one short string: a longer one (a long area name, a
+  // long path in a message) is cut like every text built beyond the limit.
+  WriteLine(CutShort(text));
+}
+
+void Console::WriteLine(const std::string& text) {
+  host.WriteConsole(text + "\r\n");
+}

@@ -1,0 +1,43 @@
+#ifndef VELDRIX_CONSOLE_CONSOLE_H_
+#define VELDRIX_CONSOLE_CONSOLE_H_
+
+#include <string>
+
+namespace host {
+struct Host;
+}
+
+/// The console of the run: one status line that each progress text
+/// replaces, and plain lines. Writing never fails the run: a console that
+/// cannot be written (a closed pipe) loses the text and nothing else.
+struct Console {
+  explicit Console(host::Host& h) : host(h) {}
+
+  /// Writes text over the previous status text: on a terminal the cursor goes
+  /// up one line and the line is cleared first; redirected output receives
+  /// every status text as a line of its own. Lines end with CR LF. Texts
+  /// longer than 255 characters are cut at 255.
+  void StatusLine(const std::string& text);
+
+  /// Writes text and CR LF as a plain console line.
+  void WriteLine(const std::string& text);
+
+  host::Host& host;
+};
+
+/// Exit codes of the whole program.
+namespace exit_code {
+constexpr int kOk = 0;
+constexpr int kUsage = 1;
+constexpr int kCommandLine = 2;
+constexpr int kConfig = 3;
+constexpr int kFilesBbs = 4;
+constexpr int kOutputList = 5;
+constexpr int kPacker = 6;
+constexpr int kTemplate = 7;
+constexpr int kSwapSpace = 8;
+constexpr int kDosVersion = 9;
+constexpr int kOutOfMemory = 255;
+}  // namespace exit_code
+
+#endif  // VELDRIX_CONSOLE_CONSOLE_H_
