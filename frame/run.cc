@@ -9,11 +9,11 @@
 #include "frame/run_lock.h"
 #include "frame/run_state.h"
 #include "frame/summary.h"
+#include "frame/version.h"
 #include "lists/output_guard.h"
 #include "lists/run_driver.h"
 #include "pack/packer.h"
 #include "pack/swap.h"
-#include "templates/credit.h"
 #include "util/clock.h"
 #include "util/country.h"
 

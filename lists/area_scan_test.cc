@@ -28,7 +28,7 @@ struct AreaWorld {
 
   AreaWorld() {
     run.country.available = true;
-    run.country.DateOrder = 1;  // day-month-year
+    run.country.date_order = DateOrder::kDayMonthYear;
     run.country.date_separator = '.';
     mem.SetNow(host::LocalDateTime{1995, 6, 15, 12, 0, 0});
     mem.AddDirectory("/TMP");

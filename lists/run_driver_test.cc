@@ -26,7 +26,7 @@ struct DriverWorld {
 
   DriverWorld() {
     run.country.available = true;
-    run.country.DateOrder = 1;
+    run.country.date_order = DateOrder::kDayMonthYear;
     run.country.date_separator = '.';
     run.ConfigFileName = "VELDRIX.CFG";
     mem.SetNow(host::LocalDateTime{1995, 6, 15, 12, 0, 0});

@@ -1,11 +1,8 @@
 #ifndef VELDRIX_TEMPLATES_CREDIT_H_
 #define VELDRIX_TEMPLATES_CREDIT_H_
 
-/// The program's name and version, shown in the banner and the credit box.
-constexpr char kProgramTitle[] = "Arbelon";
-constexpr char kProgramVersion[] = "V1.00";
-
-/// The text framed at the end of every file list.
+/// The text framed at the end of every file list. Peers read the lists, so
+/// it stays as it is whatever the banner says.
 constexpr char kCreditText[] = "Compiled by Arbelon V1.00";
 
 #endif  // VELDRIX_TEMPLATES_CREDIT_H_

@@ -32,7 +32,7 @@ struct Expansion {
     counter.areaBytes = 4096;
     host.SetNow({1995, 6, 15, 9, 8, 7});
     run.country.available = true;
-    run.country.DateOrder = 1;
+    run.country.date_order = DateOrder::kDayMonthYear;
     run.country.date_separator = '.';
     run.country.time_separator = ':';
   }
@@ -125,7 +125,7 @@ TEST(TemplateEngineTest, ScopeAndPartDecideWhatExpands) {
 
 TEST(TemplateEngineTest, DateAndTimeFollowTheCountry) {
   Expansion e;
-  e.run.country.DateOrder = 2;
+  e.run.country.date_order = DateOrder::kYearMonthDay;
   e.run.country.date_separator = '-';
   e.run.country.time_separator = '.';
   EXPECT_EQ("95-06-15 09.08.07", e.Expand("%DL00 %TL00"));

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   settings.BYTESWIDTH = static_cast<std::uint8_t>(3 + in.Byte() % 18);
   settings.NEWFILESDAYS = in.Byte();
   run.country.available = (flags & 8) != 0;
-  run.country.DateOrder = in.Byte() % 3;
+  run.country.date_order = static_cast<DateOrder>(in.Byte() % 3);
   LineScope scope = (flags & 1) ? LineScope::Area : LineScope::List;
   LinePart part = static_cast<LinePart>(1 + (flags >> 1) % 3);
   ListCounter counter;

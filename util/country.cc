@@ -54,6 +54,15 @@ std::vector<FormatPiece> SplitFormat(const std::string& format) {
   return pieces;
 }
 
+/// The order that three letters "MDY", "DMY" or "YMD" name; nothing for
+/// any other text.
+std::optional<DateOrder> OrderOf(const std::string& letters) {
+  if (letters == "MDY") return DateOrder::kMonthDayYear;
+  if (letters == "DMY") return DateOrder::kDayMonthYear;
+  if (letters == "YMD") return DateOrder::kYearMonthDay;
+  return std::nullopt;
+}
+
 /// The numeric date field a conversion gives: 'D'ay, 'M'onth, 'Y'ear, or 0.
 char DateField(char conversion) {
   switch (conversion) {
@@ -64,10 +73,11 @@ char DateField(char conversion) {
   }
 }
 
-/// Order (0 MDY, 1 DMY, 2 YMD) and separator from a date format, or nothing
+/// Order and separator from a date format, or nothing
 /// when the format does not give exactly one numeric day, month and year
 /// with one character between the first two.
-std::optional<std::pair<int, char>> ReadDateFormat(const std::string& format) {
+std::optional<std::pair<DateOrder, char>> ReadDateFormat(
+    const std::string& format) {
   std::vector<FormatPiece> pieces = SplitFormat(format);
   std::string order;
   std::vector<std::size_t> positions;
@@ -83,17 +93,9 @@ std::optional<std::pair<int, char>> ReadDateFormat(const std::string& format) {
   if (order.size() != 3) return std::nullopt;
   if (positions[1] != positions[0] + 2) return std::nullopt;
   char separator = pieces[positions[0] + 1].c;
-  int date_order;
-  if (order == "MDY") {
-    date_order = 0;
-  } else if (order == "DMY") {
-    date_order = 1;
-  } else if (order == "YMD") {
-    date_order = 2;
-  } else {
-    return std::nullopt;  // an order the date texts cannot express
-  }
-  return std::make_pair(date_order, separator);
+  std::optional<DateOrder> date_order = OrderOf(order);
+  if (!date_order) return std::nullopt;  // one the date texts cannot express
+  return std::make_pair(*date_order, separator);
 }
 
 /// The character between the hour and the minute of a time format, or
@@ -122,17 +124,10 @@ CountryFormat CountryFromSetting(const std::string& value) {
   CountryFormat country;
   country.available = false;
   if (value.size() != 5) return country;
-  std::string order = value.substr(0, 3);
-  if (order == "MDY") {
-    country.DateOrder = 0;
-  } else if (order == "DMY") {
-    country.DateOrder = 1;
-  } else if (order == "YMD") {
-    country.DateOrder = 2;
-  } else {
-    return country;
-  }
+  std::optional<DateOrder> order = OrderOf(value.substr(0, 3));
+  if (!order) return country;
   country.available = true;
+  country.date_order = *order;
   country.date_separator = value[3];
   country.time_separator = value[4];
   return country;
@@ -144,11 +139,11 @@ CountryFormat CountryFromLocale(const std::string& date_format,
                                 const std::string& time_format) {
   CountryFormat country;
   country.available = false;
-  std::optional<std::pair<int, char>> date = ReadDateFormat(date_format);
+  std::optional<std::pair<DateOrder, char>> date = ReadDateFormat(date_format);
   std::optional<char> time = ReadTimeFormat(time_format);
   if (!date || !time) return country;
   country.available = true;
-  country.DateOrder = date->first;
+  country.date_order = date->first;
   country.date_separator = date->second;
   country.time_separator = *time;
   return country;
@@ -176,11 +171,10 @@ std::string FormatDateText(const CountryFormat& country, int year, int month,
   std::string dd = ZeroPad(day, 2);
   if (country.available) {
     std::string s(1, country.date_separator);
-    switch (country.DateOrder) {
-      case 0: return mm + s + dd + s + yy;
-      case 1: return dd + s + mm + s + yy;
-      case 2: return yy + s + mm + s + dd;
-      default: break;
+    switch (country.date_order) {
+      case DateOrder::kMonthDayYear: return mm + s + dd + s + yy;
+      case DateOrder::kDayMonthYear: return dd + s + mm + s + yy;
+      case DateOrder::kYearMonthDay: return yy + s + mm + s + dd;
     }
   }
   return yy + "-" + mm + "-" + dd;

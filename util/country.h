@@ -7,10 +7,13 @@ namespace host {
 struct Host;
 }
 
+/// The order of day, month and year in a date text.
+enum class DateOrder { kMonthDayYear, kDayMonthYear, kYearMonthDay };
+
 /// The country's date order and separators, read once at start-up.
 struct CountryFormat {
   bool available = false;
-  int DateOrder = 0;       // 0 month-day-year, 1 day-month-year, 2 year-month-day
+  DateOrder date_order = DateOrder::kMonthDayYear;
   char date_separator = '/';
   char time_separator = ':';
 };

@@ -9,10 +9,14 @@
 
 namespace {
 
-CountryFormat Format(int order, char date_separator, char time_separator) {
+constexpr DateOrder MDY = DateOrder::kMonthDayYear;
+constexpr DateOrder DMY = DateOrder::kDayMonthYear;
+constexpr DateOrder YMD = DateOrder::kYearMonthDay;
+
+CountryFormat Format(DateOrder order, char date_separator, char time_separator) {
   CountryFormat country;
   country.available = true;
-  country.DateOrder = order;
+  country.date_order = order;
   country.date_separator = date_separator;
   country.time_separator = time_separator;
   return country;
@@ -25,21 +29,18 @@ TEST(CountryTest, FormatDateText) {
     const char* expected;
   };
   const Case cases[] = {
-      {Format(1, '.', ':'), 1993, 12, 15, "15.12.93"},
-      {Format(0, '/', ':'), 1993, 12, 15, "12/15/93"},
-      {Format(2, '-', ':'), 1993, 12, 15, "93-12-15"},
+      {Format(DMY, '.', ':'), 1993, 12, 15, "15.12.93"},
+      {Format(MDY, '/', ':'), 1993, 12, 15, "12/15/93"},
+      {Format(YMD, '-', ':'), 1993, 12, 15, "93-12-15"},
       {CountryFormat{}, 1993, 12, 15, "93-12-15"},
       // A date separator ":" is used unchanged.
-      {Format(1, ':', '.'), 1993, 12, 15, "15:12:93"},
-      {Format(0, '/', ':'), 2000, 1, 2, "01/02/00"},
-      {Format(0, '/', ':'), 2007, 3, 4, "03/04/07"},
-      // Orders the country record cannot mean fall back to YY-MM-DD with "-".
-      {Format(3, '.', ':'), 1993, 12, 15, "93-12-15"},
-      {Format(7, '/', ':'), 2007, 3, 4, "07-03-04"},
+      {Format(DMY, ':', '.'), 1993, 12, 15, "15:12:93"},
+      {Format(MDY, '/', ':'), 2000, 1, 2, "01/02/00"},
+      {Format(MDY, '/', ':'), 2007, 3, 4, "03/04/07"},
       // The last two digits, also outside four-digit years.
-      {Format(1, '.', ':'), 980, 1, 1, "01.01.80"},
-      {Format(1, '.', ':'), 5, 1, 1, "01.01.05"},
-      {Format(1, '.', ':'), 12345, 1, 1, "01.01.45"},
+      {Format(DMY, '.', ':'), 980, 1, 1, "01.01.80"},
+      {Format(DMY, '.', ':'), 5, 1, 1, "01.01.05"},
+      {Format(DMY, '.', ':'), 12345, 1, 1, "01.01.45"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.expected));
@@ -54,13 +55,13 @@ TEST(CountryTest, FormatClockText) {
     const char* expected;
   };
   const Case cases[] = {
-      {Format(1, '.', ':'), "14:05:09", "14:05:09"},
-      {Format(2, '-', '.'), "14:05:09", "14.05.09"},
+      {Format(DMY, '.', ':'), "14:05:09", "14:05:09"},
+      {Format(YMD, '-', '.'), "14:05:09", "14.05.09"},
       {CountryFormat{}, "14:05:09", "14:05:09"},
       // Only the first eight characters are kept, with or without country.
-      {Format(0, '/', '.'), "14:05:09xyz", "14.05.09"},
+      {Format(MDY, '/', '.'), "14:05:09xyz", "14.05.09"},
       {CountryFormat{}, "14:05:09xyz", "14:05:09"},
-      {Format(0, '/', '-'), "00:00:00", "00-00-00"},
+      {Format(MDY, '/', '-'), "00:00:00", "00-00-00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " -> " + c.expected);
@@ -74,7 +75,7 @@ template <typename Case>
 void ExpectCountry(const Case& c, const CountryFormat& country) {
   EXPECT_EQ(c.available, country.available);
   if (!c.available) return;
-  EXPECT_EQ(c.order, country.DateOrder);
+  EXPECT_EQ(c.order, country.date_order);
   EXPECT_EQ(c.date_separator, country.date_separator);
   EXPECT_EQ(c.time_separator, country.time_separator);
 }
@@ -84,42 +85,42 @@ TEST(CountryTest, CountryFromLocale) {
     const char* date_format;
     const char* time_format;
     bool available;
-    int order;
+    DateOrder order;
     char date_separator;
     char time_separator;
   };
   const Case cases[] = {
       // The "C" locale.
-      {"%m/%d/%y", "%H:%M:%S", true, 0, '/', ':'},
-      {"%d.%m.%Y", "%H:%M:%S", true, 1, '.', ':'},
-      {"%Y-%m-%d", "%H:%M:%S", true, 2, '-', ':'},
-      {"%d/%m/%Y", "%H:%M:%S", true, 1, '/', ':'},
-      {"%d/%m/%y", "%H.%M.%S", true, 1, '/', '.'},
-      {"%e.%m.%Y", "%T", true, 1, '.', ':'},
-      {"%D", "%T", true, 0, '/', ':'},
-      {"%F", "%R", true, 2, '-', ':'},
-      {"%F", "%r", true, 2, '-', ':'},
-      {"%-d.%-m.%Y", "%k:%M", true, 1, '.', ':'},
-      {"%Od/%Om/%EY", "%OH:%OM:%OS", true, 1, '/', ':'},
-      {"%m/%d/%Y", "%I:%M:%S %p", true, 0, '/', ':'},
+      {"%m/%d/%y", "%H:%M:%S", true, MDY, '/', ':'},
+      {"%d.%m.%Y", "%H:%M:%S", true, DMY, '.', ':'},
+      {"%Y-%m-%d", "%H:%M:%S", true, YMD, '-', ':'},
+      {"%d/%m/%Y", "%H:%M:%S", true, DMY, '/', ':'},
+      {"%d/%m/%y", "%H.%M.%S", true, DMY, '/', '.'},
+      {"%e.%m.%Y", "%T", true, DMY, '.', ':'},
+      {"%D", "%T", true, MDY, '/', ':'},
+      {"%F", "%R", true, YMD, '-', ':'},
+      {"%F", "%r", true, YMD, '-', ':'},
+      {"%-d.%-m.%Y", "%k:%M", true, DMY, '.', ':'},
+      {"%Od/%Om/%EY", "%OH:%OM:%OS", true, DMY, '/', ':'},
+      {"%m/%d/%Y", "%I:%M:%S %p", true, MDY, '/', ':'},
       // Text around the fields does not matter.
-      {"(%d-%m-%Y)", "at %H:%M", true, 1, '-', ':'},
+      {"(%d-%m-%Y)", "at %H:%M", true, DMY, '-', ':'},
       // Formats that give no order or no separators.
-      {"", "%H:%M:%S", false, 0, 0, 0},
-      {"%m/%d/%y", "", false, 0, 0, 0},
-      {"garbage", "garbage", false, 0, 0, 0},
-      {"%d %b %Y", "%H:%M:%S", false, 0, 0, 0},
-      {"%a %d.%m.%Y", "%H:%M:%S", false, 0, 0, 0},
-      {"%Y. %m. %d.", "%H:%M:%S", false, 0, 0, 0},
-      {"%d%m%Y", "%H:%M:%S", false, 0, 0, 0},
-      {"%d.%m", "%H:%M:%S", false, 0, 0, 0},
-      {"%d.%m.%d", "%H:%M:%S", false, 0, 0, 0},
-      {"%Y/%d/%m", "%H:%M:%S", false, 0, 0, 0},
-      {"%x", "%X", false, 0, 0, 0},
-      {"%m/%d/%y", "%M:%H", false, 0, 0, 0},
-      {"%m/%d/%y", "%H%M", false, 0, 0, 0},
-      {"%m/%d/%y", "%H", false, 0, 0, 0},
-      {"%m/%d/%", "%H:%M:%S", false, 0, 0, 0},
+      {"", "%H:%M:%S", false, MDY, 0, 0},
+      {"%m/%d/%y", "", false, MDY, 0, 0},
+      {"garbage", "garbage", false, MDY, 0, 0},
+      {"%d %b %Y", "%H:%M:%S", false, MDY, 0, 0},
+      {"%a %d.%m.%Y", "%H:%M:%S", false, MDY, 0, 0},
+      {"%Y. %m. %d.", "%H:%M:%S", false, MDY, 0, 0},
+      {"%d%m%Y", "%H:%M:%S", false, MDY, 0, 0},
+      {"%d.%m", "%H:%M:%S", false, MDY, 0, 0},
+      {"%d.%m.%d", "%H:%M:%S", false, MDY, 0, 0},
+      {"%Y/%d/%m", "%H:%M:%S", false, MDY, 0, 0},
+      {"%x", "%X", false, MDY, 0, 0},
+      {"%m/%d/%y", "%M:%H", false, MDY, 0, 0},
+      {"%m/%d/%y", "%H%M", false, MDY, 0, 0},
+      {"%m/%d/%y", "%H", false, MDY, 0, 0},
+      {"%m/%d/%", "%H:%M:%S", false, MDY, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.date_format) + " / " + c.time_format);
@@ -132,25 +133,25 @@ TEST(CountryTest, LoadCountryFormatFromSetting) {
   struct Case {
     const char* value;
     bool available;
-    int order;
+    DateOrder order;
     char date_separator;
     char time_separator;
   };
   const Case cases[] = {
-      {"DMY.:", true, 1, '.', ':'},
-      {"YMD-.", true, 2, '-', '.'},
-      {"MDY/:", true, 0, '/', ':'},
-      {"DMY :", true, 1, ' ', ':'},
-      {"none", false, 0, 0, 0},
+      {"DMY.:", true, DMY, '.', ':'},
+      {"YMD-.", true, YMD, '-', '.'},
+      {"MDY/:", true, MDY, '/', ':'},
+      {"DMY :", true, DMY, ' ', ':'},
+      {"none", false, MDY, 0, 0},
       // Malformed values mean no country information.
-      {"", false, 0, 0, 0},
-      {"dmy.:", false, 0, 0, 0},
-      {"NONE", false, 0, 0, 0},
-      {"DMY.", false, 0, 0, 0},
-      {"DMY.:.", false, 0, 0, 0},
-      {"DYM.:", false, 0, 0, 0},
-      {"XYZ.:", false, 0, 0, 0},
-      {"de_DE", false, 0, 0, 0},
+      {"", false, MDY, 0, 0},
+      {"dmy.:", false, MDY, 0, 0},
+      {"NONE", false, MDY, 0, 0},
+      {"DMY.", false, MDY, 0, 0},
+      {"DMY.:.", false, MDY, 0, 0},
+      {"DYM.:", false, MDY, 0, 0},
+      {"XYZ.:", false, MDY, 0, 0},
+      {"de_DE", false, MDY, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
