@@ -1,43 +1,56 @@
 #ifndef VELDRIX_FRAME_RUN_TEST_SUPPORT_H_
 #define VELDRIX_FRAME_RUN_TEST_SUPPORT_H_
 
-// Test support: runs one step of the program the way Run does, catching the
-// one door by which a step ends the run, and joins lines as the program
-// writes them. Free of the test framework, so that fuzz targets use it too.
+// Test support: runs one step of the program the way Run does, showing the
+// error by which a step ends the run, and joins lines as the program writes
+// them. Free of the test framework, so that fuzz targets use it too.
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "console/fatal_door.h"
+#include "console/run_error.h"
 #include "host/memory_host.h"
 
-/// Runs step; the code of the RunExit that ends it, or if_returned when the
-/// step returns.
+/// Runs step: one that returns its error (bool step(RunError*)), or one that
+/// ends the run through the fatal door. The exit code it fails with, or
+/// if_returned when it passes. With a console, a failure is shown there as
+/// the run sequence would show it.
 template <typename Fn>
-int ExitCodeOf(Fn&& step, int if_returned = -1) {
-  try {
-    std::forward<Fn>(step)();
-  } catch (const RunExit& exit) {
-    return exit.code;
+int ExitCodeOf(Fn&& step, int if_returned = -1, Console* console = nullptr) {
+  if constexpr (std::is_invocable_r_v<bool, Fn, RunError*>) {
+    RunError error;
+    if (std::forward<Fn>(step)(&error)) return if_returned;
+    if (console != nullptr) ShowRunError(*console, error);
+    return error.code;
+  } else {
+    try {
+      std::forward<Fn>(step)();
+    } catch (const RunExit& exit) {
+      return exit.code;
+    }
+    return if_returned;
   }
-  return if_returned;
 }
 
-/// How a step ended: its exit code (0 when it returned) and all console
-/// output it wrote.
+/// How a step ended: its exit code (0 when it passed) and all console
+/// output it wrote, its error included.
 struct StepOutcome {
   int code = 0;
   std::string console;
 };
 
-/// Runs step with a cleared console; a RunExit gives the code.
-inline StepOutcome RunStep(host::MemoryHost& host,
-                           const std::function<void()>& step) {
+/// Runs step with a cleared console.
+template <typename Fn>
+StepOutcome RunStep(host::MemoryHost& host, Fn&& step) {
   host.console().clear();
+  Console console(host);
   StepOutcome outcome;
-  outcome.code = ExitCodeOf(step, 0);
+  outcome.code = ExitCodeOf(std::forward<Fn>(step), 0, &console);
   outcome.console = host.console();
   return outcome;
 }

@@ -5,6 +5,7 @@
 #include "host/dir_search.h"
 #include "host/dos_name.h"
 #include "host/dos_path.h"
+#include "host/file_owner.h"
 
 namespace host {
 
@@ -60,9 +61,9 @@ bool CanCreateFile(Host& host, const std::string& name, std::string* err) {
   if (status.type != EntryType::kMissing) return false;
   // Nothing there: try it. kCreateNew never opens an existing file or a
   // link, so a file that appears meanwhile is not emptied either.
-  FileHandle file = host.OpenForWriting(path, OpenMode::kCreateNew);
-  if (file < 0) return false;
-  bool closed = host.Close(file);
+  FileOwner file(host, host.OpenForWriting(path, OpenMode::kCreateNew));
+  if (!file.is_open()) return false;
+  bool closed = file.Close();
   bool erased = host.RemoveFile(path) == 0;
   return closed && erased;
 }

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "frame/run_state.h"
 #include "host/memory_host.h"
 #include "host/text_file.h"
+#include "lists/area_directory.h"
 #include "lists/files_bbs.h"
 #include "lists/list_test_support.h"
+#include "util/country.h"
 
 using list_test::CloseLists;
 using list_test::OpenList;
@@ -23,13 +24,16 @@ namespace {
 // include lists in the current directory, and the FileList open.
 struct AreaWorld {
   host::MemoryHost mem;
-  RunState run{mem};
-  ListRun lr;
+  Console console{mem};
+  CountryFormat country;
+  SettingsBlock global;
+  SettingsBlock area_settings;
+  ListRun lr{mem, country};
 
   AreaWorld() {
-    run.country.available = true;
-    run.country.date_order = DateOrder::kDayMonthYear;
-    run.country.date_separator = '.';
+    country.available = true;
+    country.date_order = DateOrder::kDayMonthYear;
+    country.date_separator = '.';
     mem.SetNow(host::LocalDateTime{1995, 6, 15, 12, 0, 0});
     mem.AddDirectory("/TMP");
     mem.AddDirectory("/FILES");
@@ -39,12 +43,12 @@ struct AreaWorld {
     // Everything is wanted but the description list and its backup.
     mem.AddFile("/cwd/include.lst", "*\r\n");
     mem.AddFile("/cwd/exclude.lst", "FILES.*\r\n");
-    SettingsBlock& g = run.GlobalSettings;
+    SettingsBlock& g = global;
     g.FL = true;
     g.FLADDTOFL = true;
     g.FLNAME = "ALLFILES.TXT";
     g.TEMPDIR = "C:\\TMP\\";
-    lr.AreaSettings = g;
+    area_settings = g;
     area().AREANAME = "Games";
     area().AREADIR = "C:\\FILES\\";
     area().FILESBBS = "C:\\FILES\\FILES.BBS";
@@ -52,7 +56,7 @@ struct AreaWorld {
              "/cwd/ALLFILES.TXT");
   }
 
-  SettingsBlock& area() { return lr.AreaSettings; }
+  SettingsBlock& area() { return area_settings; }
 
   void AddAreaFile(const std::string& name, std::size_t size,
                    host::LocalDateTime date) {
@@ -63,9 +67,17 @@ struct AreaWorld {
     OpenList(mem, lr, kind, name, "/cwd/" + name);
   }
 
+  // Lists the area; the exit code it fails with (shown on the console), or
+  // -1.
+  int Process() {
+    return ExitCodeOf(
+        [&](RunError* e) { return ProcessArea(console, lr, area_settings, e); },
+        -1, &console);
+  }
+
   // Lists the area, closes the lists and returns the FileList.
   std::string Scan() {
-    ProcessArea(run, lr);
+    EXPECT_EQ(-1, Process()) << mem.console();
     return Finish();
   }
 
@@ -127,11 +139,11 @@ TEST(AreaScan, EntriesOnlineOfflineAndOtherLines) {
             }),
             list);
   EXPECT_EQ("Processing Area: Games\r\n", w.mem.console());
-  const ListCounter& c = w.lr.counters[ListId::FileList];
-  EXPECT_EQ(7, c.totalFiles);
-  EXPECT_EQ(6, c.totalNew);
-  EXPECT_EQ(2, c.totalOffline);
-  EXPECT_EQ(27230, c.totalBytes);
+  const ListCounter& c = w.lr.counters[ListKind::kFileList];
+  EXPECT_EQ(7, c.total.files);
+  EXPECT_EQ(6, c.total.new_files);
+  EXPECT_EQ(2, c.total.offline);
+  EXPECT_EQ(27230, c.total.bytes);
 }
 
 TEST(AreaScan, PatternsTakeTheFirstFileInSearchOrder) {
@@ -219,7 +231,7 @@ TEST(AreaScan, AreaLayoutSettings) {
 
 TEST(AreaScan, CountsOnlyTheListsTheAreaFeeds) {
   AreaWorld w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   g.BT = true;
   g.BTADDTOAVAIL = true;
   g.BTAVAILNAME = "AVAIL.TXT";
@@ -230,11 +242,11 @@ TEST(AreaScan, CountsOnlyTheListsTheAreaFeeds) {
   w.AddAreaFile("A.ZIP", 100, Day(1995, 6, 15));
   w.mem.AddFile("/FILES/FILES.BBS", "A.ZIP       d\r\nB.ZIP\r\n");
   // Run totals from earlier areas stay; area values start again.
-  ListCounter& fl = w.lr.counters[ListId::FileList];
-  fl.totalFiles = 10;
-  fl.areaFiles = 4;
-  fl.totalBytes = 5000000000LL;
-  fl.areaBytes = 7;
+  ListCounter& fl = w.lr.counters[ListKind::kFileList];
+  fl.total.files = 10;
+  fl.area.files = 4;
+  fl.total.bytes = 5000000000LL;
+  fl.area.bytes = 7;
   std::string list = w.Scan();
   EXPECT_EQ("", w.mem.Contents("/cwd/AVAIL.TXT"));
   EXPECT_EQ(CrLfLines({"== Games ==",
@@ -243,14 +255,14 @@ TEST(AreaScan, CountsOnlyTheListsTheAreaFeeds) {
                            " (Description missing)",
                        "1 files, 1 new, 1 offline, 100 bytes"}),
             list);
-  EXPECT_EQ(11, fl.totalFiles);
-  EXPECT_EQ(1, fl.areaFiles);
-  EXPECT_EQ(5000000100LL, fl.totalBytes);
-  EXPECT_EQ(100, fl.areaBytes);
-  const ListCounter& avail = w.lr.counters[ListId::Avail];
-  EXPECT_EQ(0, avail.totalFiles);
-  EXPECT_EQ(0, avail.totalOffline);
-  EXPECT_EQ(0, avail.totalBytes);
+  EXPECT_EQ(11, fl.total.files);
+  EXPECT_EQ(1, fl.area.files);
+  EXPECT_EQ(5000000100LL, fl.total.bytes);
+  EXPECT_EQ(100, fl.area.bytes);
+  const ListCounter& avail = w.lr.counters[ListKind::kAvail];
+  EXPECT_EQ(0, avail.total.files);
+  EXPECT_EQ(0, avail.total.offline);
+  EXPECT_EQ(0, avail.total.bytes);
 }
 
 TEST(AreaScan, RequestEntries) {
@@ -324,7 +336,7 @@ TEST(AreaScan, MissingRequestListNameEndsTheRunAfterTheArea) {
     AreaWorld w;
     w.mem.AddFile("/FILES/FILES.BBS", "Just a line\r\n");
     c.set(w.area());
-    EXPECT_EQ(3, ExitCodeOf([&] { ProcessArea(w.run, w.lr); }));
+    EXPECT_EQ(3, w.Process());
     EXPECT_EQ("Processing Area: Games\r\nError: " + std::string(c.message) +
                   "!\r\n",
               w.mem.console());
@@ -401,7 +413,10 @@ TEST(AreaScan, EachDirectoryIsSearchedOncePerArea) {
     SCOPED_TRACE(entries);
     AreaWorld maintained;
     world(maintained, entries);
-    MaintainFilesBbs(maintained.run, maintained.area());
+    AreaDirectory directory;
+    RunError error;
+    EXPECT_TRUE(MaintainFilesBbs(maintained.mem, maintained.area(), &directory,
+                                 &error));
 
     AreaWorld scanned;
     world(scanned, entries);

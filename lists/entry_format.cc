@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
+#include "config/settings.h"
 #include "host/dos_files.h"
 #include "host/dos_name.h"
 #include "host/host.h"
@@ -42,26 +41,31 @@ std::string OfflineEntryLine(const std::string& name_field,
   return CutShort(std::move(line));
 }
 
-void WritePatternEntries(RunState& run, ListRun& lr, ListKind list,
-                         const std::string& password) {
-  const SettingsBlock& area = lr.AreaSettings;
+bool WritePatternEntries(ListRun& lr, const SettingsBlock& area, ListKind list,
+                         RunError* error) {
   std::string contents, err;
-  if (host::ReadDosFile(run.host, area.INCLUDE, &contents, &err) !=
+  if (host::ReadDosFile(lr.host, area.INCLUDE, &contents, &err) !=
       host::ReadStatus::kOk) {
     // It was there when the configuration was checked: an include list that
     // is gone or unreadable now is a configuration fault.
-    FatalError(run.console, exit_code::kConfig,
-               WithReason("Couldn't read " + area.INCLUDE, err));
+    return Fail(error, exit_code::kConfig,
+                WithReason("Couldn't read " + area.INCLUDE, err));
   }
   std::string suffix;
-  if (!password.empty()) suffix = " !" + password;
+  if (!area.BTPASSWORD.empty()) suffix = " !" + area.BTPASSWORD;
   host::TextLineReader reader(std::move(contents));
   std::string line;
   while (reader.Next(&line)) {
-    AppendListLine(run, lr.lists, list, CutShort(area.AREADIR + line + suffix));
+    if (!AppendListLine(lr.host, lr.lists, list,
+                        CutShort(area.AREADIR + line + suffix), error)) {
+      return false;
+    }
   }
+  return true;
 }
 
-void WriteDirectoryEntry(RunState& run, ListRun& lr, ListKind list) {
-  AppendListLine(run, lr.lists, list, host::RemoveBackslash(lr.AreaSettings.AREADIR));
+bool WriteDirectoryEntry(ListRun& lr, const SettingsBlock& area, ListKind list,
+                         RunError* error) {
+  return AppendListLine(lr.host, lr.lists, list,
+                        host::RemoveBackslash(area.AREADIR), error);
 }

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "console/run_error.h"
 #include "lists/output_lists.h"
 
-struct RunState;
+struct SettingsBlock;
 
 /// The line of a file that is present: name field, size right-aligned in
 /// bytes_width (wider when it has more digits), date, mark, description; cut
@@ -22,15 +23,16 @@ std::string OfflineEntryLine(const std::string& name_field,
                              const std::string& offline_descr,
                              const std::string& description, int bytes_width);
 
-/// The request entries of the current area for a BinkleyTerm request list:
-/// AREADIR followed by each line of the INCLUDE list as read, with " !" and
-/// the password when there is one. An include list that cannot be read ends
-/// the run: "Couldn't read " + name, exit code 3.
-void WritePatternEntries(RunState& run, ListRun& lr, ListKind list,
-                         const std::string& password);
+/// The request entries of an area for a BinkleyTerm request list: AREADIR
+/// followed by each line of the INCLUDE list as read, with " !" and
+/// BTPASSWORD when there is one. An include list that cannot be read fails
+/// with "Couldn't read " + name, exit code 3.
+bool WritePatternEntries(ListRun& lr, const SettingsBlock& area, ListKind list,
+                         RunError* error);
 
-/// The FrontDoor request line of the current area: AREADIR without its
-/// trailing backslash.
-void WriteDirectoryEntry(RunState& run, ListRun& lr, ListKind list);
+/// The FrontDoor request line of an area: AREADIR without its trailing
+/// backslash.
+bool WriteDirectoryEntry(ListRun& lr, const SettingsBlock& area, ListKind list,
+                         RunError* error);
 
 #endif  // VELDRIX_LISTS_ENTRY_FORMAT_H_

@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "frame/run_state.h"
+#include "config/settings.h"
 #include "host/memory_host.h"
 #include "lists/list_test_support.h"
+#include "util/country.h"
 #include "util/strings.h"
 
 using list_test::CloseLists;
@@ -93,17 +94,28 @@ TEST(EntryFormat, LinesAreCutAt255) {
 
 class RequestEntryTest : public ::testing::Test {
  protected:
-  RequestEntryTest() : run(mem) {
+  RequestEntryTest() {
     mem.AddDirectory("/out");
-    lr.AreaSettings.AREADIR = "C:\\FILES\\";
-    lr.AreaSettings.INCLUDE = "INCLUDE.LST";
+    area.AREADIR = "C:\\FILES\\";
+    area.INCLUDE = "INCLUDE.LST";
     OpenList(mem, lr, ListKind::kOkFile, "OKFILE.LST", "/out/OKFILE.LST");
     OpenList(mem, lr, ListKind::kFdList, "FDLIST.LST", "/out/FDLIST.LST");
   }
 
+  // Writes the entries as the area scan does; the exit code it fails with
+  // (shown on the console), or -1.
+  int Patterns(ListKind list, const std::string& password) {
+    area.BTPASSWORD = password;
+    return ExitCodeOf(
+        [&](RunError* e) { return WritePatternEntries(lr, area, list, e); }, -1,
+        &console);
+  }
+
   host::MemoryHost mem;
-  RunState run;
-  ListRun lr;
+  Console console{mem};
+  CountryFormat country;
+  SettingsBlock area;
+  ListRun lr{mem, country};
 };
 
 TEST_F(RequestEntryTest, PatternEntriesTakeEveryIncludeLineAsRead) {
@@ -111,8 +123,8 @@ TEST_F(RequestEntryTest, PatternEntriesTakeEveryIncludeLineAsRead) {
   // and a last line without a line end.
   mem.AddFile("/cwd/INCLUDE.LST",
               "*.ZIP\r\n; archives\r\n\r\n  *.LZH \n*.TXT");
-  WritePatternEntries(run, lr, ListKind::kOkFile, "");
-  WritePatternEntries(run, lr, ListKind::kOkFile, "secret");
+  Patterns(ListKind::kOkFile, "");
+  Patterns(ListKind::kOkFile, "secret");
   CloseLists(mem, lr);
   EXPECT_EQ(
       CrLfLines({"C:\\FILES\\*.ZIP", "C:\\FILES\\; archives", "C:\\FILES\\",
@@ -127,7 +139,7 @@ TEST_F(RequestEntryTest, PatternEntriesTakeEveryIncludeLineAsRead) {
 
 TEST_F(RequestEntryTest, PatternEntriesAreCutAt255) {
   mem.AddFile("/cwd/INCLUDE.LST", std::string(300, 'A') + "\r\n");
-  WritePatternEntries(run, lr, ListKind::kOkFile, "pw");
+  Patterns(ListKind::kOkFile, "pw");
   CloseLists(mem, lr);
   EXPECT_EQ(CrLfLines({CutShort("C:\\FILES\\" + std::string(255, 'A'))}),
             mem.Contents("/out/OKFILE.LST"));
@@ -135,15 +147,13 @@ TEST_F(RequestEntryTest, PatternEntriesAreCutAt255) {
 
 TEST_F(RequestEntryTest, EmptyIncludeListWritesNothing) {
   mem.AddFile("/cwd/INCLUDE.LST", "");
-  WritePatternEntries(run, lr, ListKind::kOkFile, "pw");
+  Patterns(ListKind::kOkFile, "pw");
   CloseLists(mem, lr);
   EXPECT_EQ("", mem.Contents("/out/OKFILE.LST"));
 }
 
 TEST_F(RequestEntryTest, MissingIncludeListEndsTheRun) {
-  EXPECT_EQ(3, ExitCodeOf([&] {
-              WritePatternEntries(run, lr, ListKind::kOkFile, "");
-            }));
+  EXPECT_EQ(3, Patterns(ListKind::kOkFile, ""));
   EXPECT_EQ("Error: Couldn't read INCLUDE.LST!\r\n", mem.console());
 }
 
@@ -153,8 +163,8 @@ TEST_F(RequestEntryTest, SharedAndMissingListFiles) {
   lr.lists[ListKind::kKnownReqList].name = "OKFILE.LST";
   lr.lists[ListKind::kKnownReqList].owner =
       static_cast<int>(ListKind::kOkFile);
-  WritePatternEntries(run, lr, ListKind::kKnownReqList, "");
-  WritePatternEntries(run, lr, ListKind::kProtReqList, "");
+  Patterns(ListKind::kKnownReqList, "");
+  Patterns(ListKind::kProtReqList, "");
   CloseLists(mem, lr);
   EXPECT_EQ(CrLfLines({"C:\\FILES\\*.ZIP"}), mem.Contents("/out/OKFILE.LST"));
 }
@@ -172,8 +182,9 @@ TEST_F(RequestEntryTest, DirectoryEntries) {
   };
   std::string want;
   for (const Case& c : cases) {
-    lr.AreaSettings.AREADIR = c.areadir;
-    WriteDirectoryEntry(run, lr, ListKind::kFdList);
+    area.AREADIR = c.areadir;
+    RunError error;
+    EXPECT_TRUE(WriteDirectoryEntry(lr, area, ListKind::kFdList, &error));
     want += c.want + "\r\n";
   }
   CloseLists(mem, lr);

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "host/dir_search.h"
+#include "console/run_error.h"
+#include "host/host.h"
 
-struct RunState;
+class AreaDirectory;
 
 /// Include and exclude patterns of one area, read once.
 struct WantedFilter {
@@ -16,19 +17,15 @@ struct WantedFilter {
 };
 
 /// Reads the area's EXCLUDE and INCLUDE lists (trimmed of blanks, empty and
-/// ";" lines skipped). A list that cannot be read:
-/// FatalError(run.console, 3, "Couldn't read " + name), with the system's
-/// reason when there is one.
-WantedFilter LoadWantedFilter(RunState& run, const SettingsBlock& area);
+/// ";" lines skipped). A list that cannot be read fails with
+/// "Couldn't read " + name (and the system's reason when there is one),
+/// exit code 3.
+bool LoadWantedFilter(host::Host& host, const SettingsBlock& area,
+                      WantedFilter* filter, RunError* error);
 
 /// Exclude list first, then include list; an empty include list wants
 /// nothing.
 bool IsWanted(const WantedFilter& filter, const std::string& name);
-
-/// The name a directory entry is filed under in a lookup index of the area
-/// directory: national upper case, and "." at the end of a name without one,
-/// as the DOS search takes FOO and FOO. for the same name.
-std::string DirectoryLookupKey(const std::string& name);
 
 /// The backup name of a description list: the extension becomes "bak" when
 /// there is one of at most three characters, else ".bak" is appended; only a
@@ -43,15 +40,16 @@ bool ResolveBackup(host::Host& h, const std::string& list,
                    std::string* backup_path, std::string* err);
 
 /// Brings the area's description list (area.FILESBBS, already joined with
-/// AREADIR) up to date. Returns the area directory as the directory search
-/// (AREADIR + "*.*") found it after the list was backed up or created, for
-/// the area scan's lookups. Ends the run with exit code 4 on failure.
+/// AREADIR) up to date, and fills directory with the area directory as the
+/// directory search (AREADIR + "*.*") found it after the list was backed up
+/// or created, for the area scan's lookups. Fails with exit code 4 (3 for
+/// an include or exclude list that cannot be read).
 ///
 /// The backup and the rewritten list are each written to a temporary file
 /// beside the file they replace and renamed over it once complete and on
 /// the disk, so that at every instant the list or its backup holds the
 /// whole list as it was before the run; a failure leaves no temporary file.
-std::vector<host::FoundFile> MaintainFilesBbs(RunState& run,
-                                              const SettingsBlock& area);
+bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
+                      AreaDirectory* directory, RunError* error);
 
 #endif  // VELDRIX_LISTS_FILES_BBS_H_

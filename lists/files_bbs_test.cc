@@ -7,11 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/fault_host.h"
 #include "host/memory_host.h"
+#include "lists/area_directory.h"
 
 namespace {
 
@@ -45,11 +44,14 @@ struct Outcome {
 };
 
 Outcome Maintain(host::Host& h, host::MemoryHost& fs, const SettingsBlock& area) {
-  RunState run(h);
+  AreaDirectory directory;
+  StepOutcome step = RunStep(fs, [&](RunError* error) {
+    return MaintainFilesBbs(h, area, &directory, error);
+  });
   Outcome outcome;
-  outcome.exit_code =
-      ExitCodeOf([&] { outcome.files = MaintainFilesBbs(run, area); }, 0);
-  outcome.console = fs.console();
+  outcome.exit_code = step.code;
+  outcome.console = step.console;
+  outcome.files = directory.files();
   return outcome;
 }
 
@@ -466,14 +468,6 @@ TEST(FilesBbsTest, PatternListThatCannotBeReadEndsTheRunUntouched) {
     EXPECT_EQ("a.zip x\r\n", fs.Contents(kList));
     EXPECT_FALSE(fs.Exists(kBackup));
   }
-}
-
-TEST(FilesBbsTest, DirectoryLookupKey) {
-  EXPECT_EQ("FOO.ZIP", DirectoryLookupKey("foo.zip"));
-  // A name without extension is one name with the same name and a ".".
-  EXPECT_EQ("README.", DirectoryLookupKey("ReadMe"));
-  EXPECT_EQ("README.", DirectoryLookupKey("README."));
-  EXPECT_EQ("\x8e" "BC.ZIP", DirectoryLookupKey("\x84" "bc.zip"));
 }
 
 TEST(FilesBbsTest, WantedFilter) {

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/host.h"
 #include "host/memory_host.h"

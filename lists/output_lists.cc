@@ -1,54 +1,62 @@
 #include "lists/output_lists.h"
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
 #include "host/text_file.h"
 
-std::span<const ListSource> ListSources() {
-  static const ListSource kSources[kListKindCount] = {
-      {ListKind::kFileList, &SettingsBlock::FL, &SettingsBlock::FLNAME},
-      {ListKind::kOkFile, &SettingsBlock::BT, &SettingsBlock::BTOKFILENAME},
-      {ListKind::kKnownReqList, &SettingsBlock::BT,
-       &SettingsBlock::BTKREQLISTNAME},
-      {ListKind::kProtReqList, &SettingsBlock::BT,
-       &SettingsBlock::BTPREQLISTNAME},
-      {ListKind::kAvail, &SettingsBlock::BT, &SettingsBlock::BTAVAILNAME},
-      {ListKind::kKnownAvail, &SettingsBlock::BT, &SettingsBlock::BTKAVAILNAME},
-      {ListKind::kProtAvail, &SettingsBlock::BT, &SettingsBlock::BTPAVAILNAME},
-      {ListKind::kFdList, &SettingsBlock::FD, &SettingsBlock::FDLISTNAME},
-      {ListKind::kFdAlias, &SettingsBlock::FD, &SettingsBlock::FDALIASNAME},
-      {ListKind::kFdSecList, &SettingsBlock::FD, &SettingsBlock::FDSECLISTNAME},
-      {ListKind::kFdSecAlias, &SettingsBlock::FD,
-       &SettingsBlock::FDSECALIASNAME},
-      {ListKind::kFdFileList, &SettingsBlock::FD, &SettingsBlock::FDFLNAME},
-      {ListKind::kFdSecureFileList, &SettingsBlock::FD,
-       &SettingsBlock::FDSECFLNAME},
-  };
-  return kSources;
+namespace {
+
+using S = SettingsBlock;
+
+constexpr ListSource kSources[kListKindCount] = {
+    {ListKind::kFileList, &S::FL, &S::FLNAME},
+    {ListKind::kOkFile, &S::BT, &S::BTOKFILENAME},
+    {ListKind::kKnownReqList, &S::BT, &S::BTKREQLISTNAME},
+    {ListKind::kProtReqList, &S::BT, &S::BTPREQLISTNAME},
+    {ListKind::kAvail, &S::BT, &S::BTAVAILNAME},
+    {ListKind::kKnownAvail, &S::BT, &S::BTKAVAILNAME},
+    {ListKind::kProtAvail, &S::BT, &S::BTPAVAILNAME},
+    {ListKind::kFdList, &S::FD, &S::FDLISTNAME},
+    {ListKind::kFdAlias, &S::FD, &S::FDALIASNAME},
+    {ListKind::kFdSecList, &S::FD, &S::FDSECLISTNAME},
+    {ListKind::kFdSecAlias, &S::FD, &S::FDSECALIASNAME},
+    {ListKind::kFdFileList, &S::FD, &S::FDFLNAME},
+    {ListKind::kFdSecureFileList, &S::FD, &S::FDSECFLNAME},
+};
+
+constexpr FileListRow kFileLists[kFileListCount] = {
+    {ListKind::kFileList, &S::FLADDTOFL, "No FileList-name given"},
+    {ListKind::kAvail, &S::BTADDTOAVAIL, "No BinkleyTerm AVAIL-name given"},
+    {ListKind::kKnownAvail, &S::BTADDTOKAVAIL,
+     "No BinkleyTerm KNOWNAVAIL-name given"},
+    {ListKind::kProtAvail, &S::BTADDTOPAVAIL,
+     "No BinkleyTerm PROTAVAIL-name given"},
+    {ListKind::kFdFileList, &S::FDADDTOFL, "No FrontDoor filelist-name given"},
+    {ListKind::kFdSecureFileList, &S::FDADDTOSECFL,
+     "No FrontDoor secure-filelist-name given"},
+};
+
+std::size_t FileListIndex(ListKind kind) {
+  std::size_t index = 0;
+  while (index < kFileListCount && kFileLists[index].kind != kind) ++index;
+  return index;
 }
 
-ListKind KindOfListId(ListId id) {
-  switch (id) {
-    case ListId::FileList: return ListKind::kFileList;
-    case ListId::Avail: return ListKind::kAvail;
-    case ListId::KnownAvail: return ListKind::kKnownAvail;
-    case ListId::ProtAvail: return ListKind::kProtAvail;
-    case ListId::FdFileList: return ListKind::kFdFileList;
-    case ListId::FdSecureFileList: return ListKind::kFdSecureFileList;
-  }
-  return ListKind::kFileList;
+}  // namespace
+
+std::span<const ListSource> ListSources() { return kSources; }
+
+std::span<const FileListRow> FileLists() { return kFileLists; }
+
+bool TakesLines(const SettingsBlock& settings, const FileListRow& row) {
+  const ListSource& source = kSources[static_cast<std::size_t>(row.kind)];
+  return settings.*source.mailer && settings.*row.add;
 }
 
-bool TakesListId(const SettingsBlock& settings, ListId id) {
-  switch (id) {
-    case ListId::FileList: return settings.FL && settings.FLADDTOFL;
-    case ListId::Avail: return settings.BT && settings.BTADDTOAVAIL;
-    case ListId::KnownAvail: return settings.BT && settings.BTADDTOKAVAIL;
-    case ListId::ProtAvail: return settings.BT && settings.BTADDTOPAVAIL;
-    case ListId::FdFileList: return settings.FD && settings.FDADDTOFL;
-    case ListId::FdSecureFileList: return settings.FD && settings.FDADDTOSECFL;
-  }
-  return false;
+ListCounter& ListCounters::operator[](ListKind kind) {
+  return of_list.at(FileListIndex(kind));
+}
+
+const ListCounter& ListCounters::operator[](ListKind kind) const {
+  return of_list.at(FileListIndex(kind));
 }
 
 host::FileHandle ListFile(const OutputLists& lists, ListKind kind) {
@@ -61,16 +69,15 @@ host::FileHandle ListFile(const OutputLists& lists, ListKind kind) {
   return -1;
 }
 
-void AppendListLine(RunState& run, OutputLists& lists, ListKind kind,
-                    const std::string& text) {
+bool AppendListLine(host::Host& host, const OutputLists& lists, ListKind kind,
+                    const std::string& text, RunError* error) {
   host::FileHandle file = ListFile(lists, kind);
-  if (file < 0) return;
-  if (!run.host.Write(file, host::TextLine(text))) {
-    const OutputList& list = lists[kind];
-    const std::string& name =
-        list.open || list.owner < 0
-            ? list.name
-            : lists.lists[static_cast<std::size_t>(list.owner)].name;
-    FatalError(run.console, exit_code::kOutputList, "Couldn't write to " + name);
-  }
+  if (file < 0) return true;
+  if (host.Write(file, host::TextLine(text))) return true;
+  const OutputList& list = lists[kind];
+  const std::string& name =
+      list.open || list.owner < 0
+          ? list.name
+          : lists.lists[static_cast<std::size_t>(list.owner)].name;
+  return Fail(error, exit_code::kOutputList, "Couldn't write to " + name);
 }

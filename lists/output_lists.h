@@ -2,15 +2,17 @@
 #define VELDRIX_LISTS_OUTPUT_LISTS_H_
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <span>
 #include <string>
 
 #include "config/settings.h"
+#include "console/run_error.h"
 #include "host/host.h"
 #include "host/replacement.h"
+#include "templates/template_engine.h"
 
-struct RunState;
+struct CountryFormat;
 
 /// The thirteen output lists, in the order in which they are created.
 enum class ListKind {
@@ -28,11 +30,11 @@ enum class ListKind {
   kFdFileList,
   kFdSecureFileList,
 };
-constexpr int kListKindCount = 13;
+constexpr std::size_t kListKindCount = 13;
 
 /// Where a list's settings are: its mailer switch and its file name, both
-/// in GlobalSettings. A list is created when the switch is YES and the name
-/// is not empty.
+/// in the global settings. A list is created when the switch is YES and the
+/// name is not empty.
 struct ListSource {
   ListKind kind;
   bool SettingsBlock::*mailer;
@@ -41,6 +43,38 @@ struct ListSource {
 
 /// The thirteen lists in creation order (the order of ListKind).
 std::span<const ListSource> ListSources();
+
+/// One of the six file lists that templates frame: which list, the switch
+/// by which an area adds its lines to it, and the message when a list that
+/// takes lines has no file name.
+struct FileListRow {
+  ListKind kind;
+  bool SettingsBlock::*add;
+  const char* missing_name;
+};
+constexpr std::size_t kFileListCount = 6;
+
+/// The six file lists in the order in which every line is offered to them.
+std::span<const FileListRow> FileLists();
+
+/// True when settings put lines into the file list: its mailer switch and
+/// its add switch are both YES. The same test selects the lists a line is
+/// written to and the lists an entry is counted in.
+bool TakesLines(const SettingsBlock& settings, const FileListRow& row);
+
+/// The counts of one file list: run totals and the current area's.
+struct ListCounter {
+  ListCounts total;
+  ListCounts area;
+};
+
+/// The counters of the six file lists.
+struct ListCounters {
+  std::array<ListCounter, kFileListCount> of_list;  // in FileLists() order
+  /// The counter of a file list (one of the six).
+  ListCounter& operator[](ListKind kind);
+  const ListCounter& operator[](ListKind kind) const;
+};
 
 /// One output list: its file name and, when it was created, its open file.
 /// The file is a replacement (host/replacement.h): the list is written under
@@ -66,60 +100,15 @@ struct OutputLists {
   }
 };
 
-/// The six template-expanded file lists, numbered 1 to 6 in the order in which
-/// every line is offered to them.
-enum class ListId {
-  FileList = 1,
-  Avail = 2,
-  KnownAvail = 3,
-  ProtAvail = 4,
-  FdFileList = 5,
-  FdSecureFileList = 6,
-};
-
-/// The six ListIds in the order in which every line is offered to them.
-constexpr ListId kListIds[] = {ListId::FileList,   ListId::Avail,
-                               ListId::KnownAvail, ListId::ProtAvail,
-                               ListId::FdFileList, ListId::FdSecureFileList};
-
-/// The output list that a ListId writes to.
-ListKind KindOfListId(ListId id);
-
-/// True when settings put an area's lines into the file list: its mailer
-/// switch and its add switch are both YES. The same test selects the lists a
-/// line is written to and the lists an entry is counted in.
-bool TakesListId(const SettingsBlock& settings, ListId id);
-
-/// Counts of one file list: run totals and the current area's values. 64-bit,
-/// since today's areas hold more bytes than a 32-bit counter can.
-struct ListCounter {
-  std::int64_t totalFiles = 0;
-  std::int64_t areaFiles = 0;
-  std::int64_t totalNew = 0;
-  std::int64_t areaNew = 0;
-  std::int64_t totalOffline = 0;
-  std::int64_t areaOffline = 0;
-  std::int64_t totalBytes = 0;
-  std::int64_t areaBytes = 0;
-};
-
-/// Counters by ListId; index 0 is unused.
-struct ListCounters {
-  std::array<ListCounter, 7> by_id;
-  ListCounter& operator[](ListId id) {
-    return by_id[static_cast<std::size_t>(id)];
-  }
-  const ListCounter& operator[](ListId id) const {
-    return by_id[static_cast<std::size_t>(id)];
-  }
-};
-
-/// What the run driver owns for the whole list compilation: the open lists,
-/// their counters and the settings of the area being processed.
+/// What the list compilation works with from its start to its end: the
+/// host, the country's date format, the open lists and their counters.
 struct ListRun {
+  ListRun(host::Host& h, const CountryFormat& c) : host(h), country(c) {}
+
+  host::Host& host;
+  const CountryFormat& country;
   OutputLists lists;
   ListCounters counters;
-  SettingsBlock AreaSettings;
 };
 
 /// The file that lines for this list go to: its own, the one it shares, or
@@ -127,8 +116,9 @@ struct ListRun {
 host::FileHandle ListFile(const OutputLists& lists, ListKind kind);
 
 /// Appends text and CR LF to the list's file. A list without a file takes
-/// nothing. A failed write ends the run: "Couldn't write to " + name, exit 5.
-void AppendListLine(RunState& run, OutputLists& lists, ListKind kind,
-                    const std::string& text);
+/// nothing. A failed write fails with "Couldn't write to " + name, exit
+/// code 5.
+bool AppendListLine(host::Host& host, const OutputLists& lists, ListKind kind,
+                    const std::string& text, RunError* error);
 
 #endif  // VELDRIX_LISTS_OUTPUT_LISTS_H_

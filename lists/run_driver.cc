@@ -14,8 +14,8 @@
 #include "host/host.h"
 #include "host/text_file.h"
 #include "lists/area_scan.h"
+#include "lists/list_writer.h"
 #include "lists/output_lists.h"
-#include "templates/list_writer.h"
 
 namespace {
 
@@ -144,7 +144,10 @@ std::string CopyRegion(RunState& run, ListRun& lr,
   while (config.Next(&line)) {
     std::string key = RegionKey(SplitConfigLine(line));
     if (!key.empty()) return key;
-    if (kind) AppendListLine(run, lr.lists, *kind, line);
+    RunError error;
+    if (kind && !AppendListLine(run.host, lr.lists, *kind, line, &error)) {
+      Raise(run.console, error);
+    }
   }
   return std::string();
 }
@@ -158,12 +161,14 @@ std::optional<ListKind> RegionList(const std::string& key) {
   return std::nullopt;
 }
 
-void FinishArea(RunState& run, ListRun& lr) {
-  SettingsBlock& area = lr.AreaSettings;
-  if (host::IsPlainFileName(area.FILESBBS)) area.FILESBBS = area.AREADIR + area.FILESBBS;
-  ProcessArea(run, lr);
+void FinishArea(RunState& run, ListRun& lr, SettingsBlock& area) {
+  if (host::IsPlainFileName(area.FILESBBS)) {
+    area.FILESBBS = area.AREADIR + area.FILESBBS;
+  }
+  RunError error;
+  if (!ProcessArea(run.console, lr, area, &error)) Raise(run.console, error);
   // Nothing of one area carries over to the next.
-  lr.AreaSettings = run.GlobalSettings;
+  area = run.GlobalSettings;
 }
 
 // Puts every list in place of its old one, each whole.
@@ -185,11 +190,10 @@ void CloseLists(RunState& run, ListRun& lr) {
 }  // namespace
 
 void RunLists(RunState& run) {
-  ListRun lr;
+  ListRun lr(run.host, run.country);
   ListRunGuard guard(run, lr);
-  lr.counters = ListCounters{};
-  lr.AreaSettings = run.GlobalSettings;
-  BindKeywordTable(run, &lr.AreaSettings);
+  SettingsBlock area = run.GlobalSettings;
+  BindKeywordTable(run, &area);
 
   CreateLists(run, lr);
 
@@ -211,14 +215,17 @@ void RunLists(RunState& run) {
                "No [AREA] region in configfile");
   }
 
-  WriteListHeader(run, lr);
+  RunError error;
+  if (!WriteListHeader(lr, run.GlobalSettings, &error)) {
+    Raise(run.console, error);
+  }
 
   // The area loop: keyword lines change the current area's settings; the
   // next region line, or the end of the file, completes the area.
   std::string next_region;
   for (;;) {
     if (!config.Next(&line)) {
-      FinishArea(run, lr);
+      FinishArea(run, lr, area);
       break;
     }
     ConfigLine parts = SplitConfigLine(line);
@@ -227,14 +234,16 @@ void RunLists(RunState& run) {
       ApplyKeywordLine(run, line);
       continue;
     }
-    FinishArea(run, lr);
+    FinishArea(run, lr, area);
     if (parts.key != "[AREA]") {
       next_region = parts.key;
       break;
     }
   }
 
-  WriteListFooter(run, lr);
+  if (!WriteListFooter(lr, run.GlobalSettings, &error)) {
+    Raise(run.console, error);
+  }
 
   while (!next_region.empty()) {
     next_region = CopyRegion(run, lr, RegionList(next_region), config);

@@ -10,7 +10,7 @@
 #include "host/fault_host.h"
 #include "host/memory_host.h"
 #include "lists/list_test_support.h"
-#include "templates/list_writer.h"
+#include "lists/list_writer.h"
 
 using list_test::Sp;
 

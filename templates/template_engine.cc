@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "config/settings.h"
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
 #include "host/dos_name.h"
 #include "host/host.h"
 #include "util/clock.h"
@@ -18,47 +16,46 @@ constexpr std::size_t kPlaceholderLength = 5;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of a counter placeholder, or nullptr when the letter is not one.
-const std::int64_t* CounterOf(char letter, LineScope scope,
-                              const ListCounter& counter) {
-  bool area = scope == LineScope::Area;
+// The count a counter placeholder shows; 0 for a letter that is not one.
+std::int64_t CountOf(char letter, const ListCounts& counts) {
   switch (letter) {
-    case 'B': return area ? &counter.areaBytes : &counter.totalBytes;
-    case 'F': return area ? &counter.areaFiles : &counter.totalFiles;
-    case 'N': return area ? &counter.areaNew : &counter.totalNew;
-    case 'O': return area ? &counter.areaOffline : &counter.totalOffline;
-    default: return nullptr;
+    case 'B': return counts.bytes;
+    case 'F': return counts.files;
+    case 'N': return counts.new_files;
+    case 'O': return counts.offline;
+    default: return 0;
   }
 }
 
 // Fills value and returns true when the letter names a value that applies to
 // this line. The clock is read here, once per placeholder.
-bool PlaceholderValue(RunState& run, char letter, LineScope scope,
-                      LinePart part, const SettingsBlock& settings,
-                      const ListCounter& counter, std::string* value) {
+bool PlaceholderValue(host::Host& host, const CountryFormat& country,
+                      char letter, LineScope scope, LinePart part,
+                      const SettingsBlock& settings, const ListCounts& counts,
+                      std::string* value) {
   switch (letter) {
     case 'A':
-      if (scope != LineScope::Area) return false;
+      if (scope != LineScope::kArea) return false;
       *value = settings.AREANAME;
       return true;
     case 'I':
-      if (scope != LineScope::Area) return false;
+      if (scope != LineScope::kArea) return false;
       *value = host::RemoveBackslash(settings.AREADIR);
       return true;
     case 'B':
     case 'F':
     case 'N':
     case 'O':
-      if (part != LinePart::Footer) return false;
-      *value = NumberText(*CounterOf(letter, scope, counter));
+      if (part != LinePart::kFooter) return false;
+      *value = NumberText(CountOf(letter, counts));
       return true;
     case 'D': {
-      host::LocalDateTime now = run.host.Now();
-      *value = FormatDateText(run.country, now.year, now.month, now.day);
+      host::LocalDateTime now = host.Now();
+      *value = FormatDateText(country, now.year, now.month, now.day);
       return true;
     }
     case 'T':
-      *value = FormatClockText(run.country, CurrentTimeText(run.host));
+      *value = FormatClockText(country, CurrentTimeText(host));
       return true;
     case 'M':
       *value = NumberText(settings.NEWFILESDAYS);
@@ -97,22 +94,24 @@ std::string FormatField(const std::string& line, int position, char alignment,
   return CutShort(std::move(result));
 }
 
-std::string ExpandTemplate(RunState& run, const std::string& line,
-                           LineScope scope, LinePart part, ListId id,
-                           const SettingsBlock& settings,
-                           const ListCounter& counter) {
+bool ExpandTemplate(host::Host& host, const CountryFormat& country,
+                    const SettingsBlock& settings, LineScope scope,
+                    LinePart part, const ListCounts& counts,
+                    const std::string& line, std::string* out,
+                    RunError* error) {
   const char tc = settings.TEMPLATECHAR;
-  std::string text = CutShort(line);
+  std::string& text = *out;
+  text = CutShort(line);
   std::size_t scan = 0;  // index where the next search begins
   for (;;) {
     std::size_t p = text.find(tc, scan);
-    if (p == std::string::npos) return text;
+    if (p == std::string::npos) return true;
     // Every occurrence needs the two digits, whatever its letter.
     if (p + 4 >= text.size() || !IsDigit(text[p + 3]) ||
         !IsDigit(text[p + 4])) {
-      FatalError(run.console, exit_code::kTemplate,
-                 text.substr(p, kPlaceholderLength) +
-                     " is not a valid template");
+      return Fail(error, exit_code::kTemplate,
+                  text.substr(p, kPlaceholderLength) +
+                      " is not a valid template");
     }
     // Upper-cased for ASCII only: a national letter in a template is never
     // taken for a placeholder letter.
@@ -120,7 +119,8 @@ std::string ExpandTemplate(RunState& run, const std::string& line,
     char alignment = host::AsciiUpper(text[p + 2]);
     int width = (text[p + 3] - '0') * 10 + (text[p + 4] - '0');
     std::string value;
-    if (PlaceholderValue(run, letter, scope, part, settings, counter, &value)) {
+    if (PlaceholderValue(host, country, letter, scope, part, settings, counts,
+                         &value)) {
       text = FormatField(text, static_cast<int>(p) + 1, alignment, width,
                          value);
     }

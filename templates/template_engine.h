@@ -1,26 +1,43 @@
 #ifndef VELDRIX_TEMPLATES_TEMPLATE_ENGINE_H_
 #define VELDRIX_TEMPLATES_TEMPLATE_ENGINE_H_
 
+#include <cstdint>
 #include <string>
 
-#include "lists/output_lists.h"
+#include "console/run_error.h"
 
-struct RunState;
+namespace host {
+struct Host;
+}
+struct CountryFormat;
 struct SettingsBlock;
 
 /// Whose settings a line is written with: the global ones (list header,
 /// list footer, credit box) or those of the area being processed.
-enum class LineScope { List, Area };
+enum class LineScope { kList, kArea };
 
 /// Which part of a list a line belongs to; only footers expand counters.
-enum class LinePart { Header = 1, Entry = 2, Footer = 3 };
+enum class LinePart { kHeader, kEntry, kFooter };
 
-/// The line with every placeholder that applies to it replaced, for the list
-/// id; cut at 255. A malformed placeholder ends the run with exit code 7.
-std::string ExpandTemplate(RunState& run, const std::string& line,
-                           LineScope scope, LinePart part, ListId id,
-                           const SettingsBlock& settings,
-                           const ListCounter& counter);
+/// The counts a footer shows (%F, %N, %O, %B) for one list: of the area or
+/// of the whole run, by the line's scope. 64-bit, since today's areas hold
+/// more bytes than a 32-bit counter can.
+struct ListCounts {
+  std::int64_t files = 0;
+  std::int64_t new_files = 0;
+  std::int64_t offline = 0;
+  std::int64_t bytes = 0;
+};
+
+/// Fills *out with line (cut at 255) with every placeholder that applies
+/// to it replaced: names and NEWFILESDAYS from settings, the date and time
+/// from the host's clock in the country's format, the counts in footers.
+/// A malformed placeholder fails with exit code 7.
+bool ExpandTemplate(host::Host& host, const CountryFormat& country,
+                    const SettingsBlock& settings, LineScope scope,
+                    LinePart part, const ListCounts& counts,
+                    const std::string& line, std::string* out,
+                    RunError* error);
 
 /// The line with the five characters at position (from 1) replaced by value
 /// aligned "L", "C" or "R" in width (0: the value's length); any other

@@ -4,52 +4,64 @@
 
 #include <string>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
+#include "config/settings.h"
 #include "frame/run_test_support.h"
 #include "host/memory_host.h"
+#include "util/country.h"
 
 namespace {
 
 struct Expansion {
   host::MemoryHost host;
-  RunState run{host};
+  CountryFormat country;
   SettingsBlock settings;
-  ListCounter counter;
+  ListCounts total;  // the counts of the whole run
+  ListCounts area;   // the counts of the current area
 
   Expansion() {
     settings.SYSOPNAME = "Host";
     settings.SYSTEMNAME = "Sys";
     settings.AREANAME = "Games";
     settings.AREADIR = "C:\\FILES\\UTIL\\";
-    counter.totalFiles = 7;
-    counter.areaFiles = 3;
-    counter.totalNew = 6;
-    counter.areaNew = 2;
-    counter.totalOffline = 5;
-    counter.areaOffline = 1;
-    counter.totalBytes = 5000000000;
-    counter.areaBytes = 4096;
+    total = {7, 6, 5, 5000000000};
+    area = {3, 2, 1, 4096};
     host.SetNow({1995, 6, 15, 9, 8, 7});
-    run.country.available = true;
-    run.country.date_order = DateOrder::kDayMonthYear;
-    run.country.date_separator = '.';
-    run.country.time_separator = ':';
+    country.available = true;
+    country.date_order = DateOrder::kDayMonthYear;
+    country.date_separator = '.';
+    country.time_separator = ':';
   }
 
-  std::string Expand(const std::string& line, LineScope scope = LineScope::List,
-                     LinePart part = LinePart::Header) {
-    return ExpandTemplate(run, line, scope, part, ListId::FileList, settings,
-                          counter);
+  std::string Expand(const std::string& line,
+                     LineScope scope = LineScope::kList,
+                     LinePart part = LinePart::kHeader) {
+    std::string result;
+    RunError error;
+    EXPECT_TRUE(ExpandTemplate(host, country, settings, scope, part,
+                               Counts(scope), line, &result, &error))
+        << error.message;
+    return result;
   }
 
-  // The exit code of an expansion that must fail; the console keeps its text.
-  int FailingExpand(const std::string& line, LineScope scope = LineScope::List,
-                    LinePart part = LinePart::Header) {
-    return ExitCodeOf([&] {
-      std::string result = Expand(line, scope, part);
-      ADD_FAILURE() << "expanded to \"" << result << "\"";
-    });
+  // The footer counts of the scope, as the list writer hands them over.
+  const ListCounts& Counts(LineScope scope) const {
+    return scope == LineScope::kArea ? area : total;
+  }
+
+  // The exit code of an expansion that must fail; the console shows the
+  // error as the run would.
+  int FailingExpand(const std::string& line, LineScope scope = LineScope::kList,
+                    LinePart part = LinePart::kHeader) {
+    std::string result;
+    Console console(host);
+    int code = ExitCodeOf(
+        [&](RunError* error) {
+          return ExpandTemplate(host, country, settings, scope, part,
+                                Counts(scope), line, &result, error);
+        },
+        -1, &console);
+    if (code == -1) ADD_FAILURE() << "expanded to \"" << result << "\"";
+    return code;
   }
 };
 
@@ -103,17 +115,17 @@ TEST(TemplateEngineTest, ScopeAndPartDecideWhatExpands) {
   };
   const std::string line = "%AL00|%IL00|%FR05|%BL00|%NL00|%OL00|%YL00";
   const Case cases[] = {
-      {LineScope::List, LinePart::Header,
+      {LineScope::kList, LinePart::kHeader,
        "%AL00|%IL00|%FR05|%BL00|%NL00|%OL00|Host"},
-      {LineScope::List, LinePart::Entry,
+      {LineScope::kList, LinePart::kEntry,
        "%AL00|%IL00|%FR05|%BL00|%NL00|%OL00|Host"},
-      {LineScope::List, LinePart::Footer,
+      {LineScope::kList, LinePart::kFooter,
        "%AL00|%IL00|    7|5000000000|6|5|Host"},
-      {LineScope::Area, LinePart::Header,
+      {LineScope::kArea, LinePart::kHeader,
        "Games|C:\\FILES\\UTIL|%FR05|%BL00|%NL00|%OL00|Host"},
-      {LineScope::Area, LinePart::Entry,
+      {LineScope::kArea, LinePart::kEntry,
        "Games|C:\\FILES\\UTIL|%FR05|%BL00|%NL00|%OL00|Host"},
-      {LineScope::Area, LinePart::Footer,
+      {LineScope::kArea, LinePart::kFooter,
        "Games|C:\\FILES\\UTIL|    3|4096|2|1|Host"},
   };
   for (const Case& c : cases) {
@@ -125,11 +137,11 @@ TEST(TemplateEngineTest, ScopeAndPartDecideWhatExpands) {
 
 TEST(TemplateEngineTest, DateAndTimeFollowTheCountry) {
   Expansion e;
-  e.run.country.date_order = DateOrder::kYearMonthDay;
-  e.run.country.date_separator = '-';
-  e.run.country.time_separator = '.';
+  e.country.date_order = DateOrder::kYearMonthDay;
+  e.country.date_separator = '-';
+  e.country.time_separator = '.';
   EXPECT_EQ("95-06-15 09.08.07", e.Expand("%DL00 %TL00"));
-  e.run.country.available = false;
+  e.country.available = false;
   EXPECT_EQ("95-06-15 09:08:07", e.Expand("%DL00 %TL00"));
 }
 

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
-#include "frame/run_test_support.h"
+#include "console/run_error.h"
 #include "host/memory_host.h"
 #include "templates/template_engine.h"
 #include "templates/wrap.h"
+#include "util/country.h"
 #include "util/strings.h"
 
 namespace {
@@ -64,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   Input in{data, size};
   host::MemoryHost host;
-  RunState run(host);
+  CountryFormat country;
   SettingsBlock settings;
 
   std::uint8_t flags = in.Byte();
@@ -72,13 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   settings.WRAPWIDTH = static_cast<std::uint8_t>(20 + in.Byte() % 181);
   settings.BYTESWIDTH = static_cast<std::uint8_t>(3 + in.Byte() % 18);
   settings.NEWFILESDAYS = in.Byte();
-  run.country.available = (flags & 8) != 0;
-  run.country.date_order = static_cast<DateOrder>(in.Byte() % 3);
-  LineScope scope = (flags & 1) ? LineScope::Area : LineScope::List;
-  LinePart part = static_cast<LinePart>(1 + (flags >> 1) % 3);
-  ListCounter counter;
-  counter.totalFiles = in.Byte();
-  counter.areaBytes = static_cast<std::int64_t>(in.Byte()) << 40;
+  country.available = (flags & 8) != 0;
+  country.date_order = static_cast<DateOrder>(in.Byte() % 3);
+  LineScope scope = (flags & 1) ? LineScope::kArea : LineScope::kList;
+  LinePart part = static_cast<LinePart>((flags >> 1) % 3);
+  ListCounts counts;
+  counts.files = in.Byte();
+  counts.bytes = static_cast<std::int64_t>(in.Byte()) << 40;
   settings.SYSOPNAME = in.Text();
   settings.SYSTEMNAME = in.Text();
   settings.AREANAME = in.Text();
@@ -87,12 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   CheckWrap(line, settings);
   std::string result;
-  int code = ExitCodeOf([&] {
-    result = ExpandTemplate(run, line, scope, part, ListId::FileList, settings,
-                            counter);
-  });
-  if (code != -1) {
-    Check(code == exit_code::kTemplate);
+  RunError error;
+  if (!ExpandTemplate(host, country, settings, scope, part, counts, line,
+                      &result, &error)) {
+    Check(error.code == exit_code::kTemplate);
     return 0;
   }
   Check(result.size() <= kShortStringMax);

@@ -12,11 +12,10 @@
 
 #include "config/keywords.h"
 #include "config/settings.h"
-#include "frame/run_state.h"
 #include "host/memory_host.h"
 #include "host/posix_host.h"
-#include "lists/output_lists.h"
 #include "templates/template_engine.h"
+#include "util/country.h"
 #include "util/strings.h"
 
 namespace {
@@ -111,17 +110,19 @@ std::map<std::string, std::string> RegionEntries() {
 // stays as it is.
 std::map<std::string, std::string> PlaceholderEntries() {
   host::MemoryHost host;
-  RunState run(host);
+  const CountryFormat country;
   const SettingsBlock settings;
-  const ListCounter counter;
+  const ListCounts counts;
   std::map<std::string, std::string> entries;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string placeholder = std::string(1, settings.TEMPLATECHAR) + letter;
-    if (ExpandTemplate(run, placeholder + "L00", LineScope::Area,
-                       LinePart::Footer, ListId::FileList, settings,
-                       counter) != placeholder + "L00") {
-      entries[placeholder];
-    }
+    std::string expanded;
+    RunError error;
+    EXPECT_TRUE(ExpandTemplate(host, country, settings, LineScope::kArea,
+                               LinePart::kFooter, counts, placeholder + "L00",
+                               &expanded, &error))
+        << error.message;
+    if (expanded != placeholder + "L00") entries[placeholder];
   }
   return entries;
 }

@@ -1,14 +1,14 @@
-#include "templates/list_writer.h"
+#include "lists/list_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
+#include "config/settings.h"
 #include "frame/run_test_support.h"
 #include "host/memory_host.h"
-#include "templates/credit.h"
+#include "util/country.h"
 
 namespace {
 
@@ -24,12 +24,14 @@ const std::string kCreditBox = CrLfLines({
 
 struct ListWriting {
   host::MemoryHost host;
-  RunState run{host};
-  ListRun lr;
+  Console console{host};
+  CountryFormat country;
+  SettingsBlock global;
+  ListRun lr{host, country};
 
   ListWriting() {
-    run.GlobalSettings.SYSOPNAME = "Host";
-    run.GlobalSettings.SYSTEMNAME = "Sys";
+    global.SYSOPNAME = "Host";
+    global.SYSTEMNAME = "Sys";
     for (const char* name :
          {"listhead.tpl", "listfoot.tpl", "areahead.tpl", "areafoot.tpl"}) {
       host.AddFile(std::string("/cwd/") + name, "");
@@ -47,15 +49,15 @@ struct ListWriting {
 
   // The general file list on, fed by every area, in ALLFILES.TXT.
   void UseFileList() {
-    run.GlobalSettings.FL = run.GlobalSettings.FLADDTOFL = true;
-    run.GlobalSettings.FLNAME = "ALLFILES.TXT";
+    global.FL = global.FLADDTOFL = true;
+    global.FLNAME = "ALLFILES.TXT";
     Open(ListKind::kFileList, "ALLFILES.TXT");
   }
 
   // The AVAIL list on, fed by every area, in AVAIL.TXT.
   void UseAvail() {
-    run.GlobalSettings.BT = run.GlobalSettings.BTADDTOAVAIL = true;
-    run.GlobalSettings.BTAVAILNAME = "AVAIL.TXT";
+    global.BT = global.BTADDTOAVAIL = true;
+    global.BTAVAILNAME = "AVAIL.TXT";
     Open(ListKind::kAvail, "AVAIL.TXT");
   }
 
@@ -71,10 +73,30 @@ struct ListWriting {
     host.AddFile("/cwd/" + name, contents);
   }
 
-  void Line(const SettingsBlock& settings, const std::string& line,
-            LineScope scope = LineScope::Area,
-            LinePart part = LinePart::Entry, bool wrap = false) {
-    WriteListLine(run, lr, settings, line, scope, part, wrap);
+  // Each writer gives the exit code it fails with (shown on the console as
+  // the run shows it), or -1 when it passes.
+  template <typename Fn>
+  int Code(Fn&& step) {
+    return ExitCodeOf(std::forward<Fn>(step), -1, &console);
+  }
+  int Line(const SettingsBlock& settings, const std::string& line,
+           LineScope scope = LineScope::kArea,
+           LinePart part = LinePart::kEntry, bool wrap = false) {
+    return Code([&](RunError* e) {
+      return WriteListLine(lr, settings, line, scope, part, wrap, e);
+    });
+  }
+  int Header() {
+    return Code([&](RunError* e) { return WriteListHeader(lr, global, e); });
+  }
+  int Footer() {
+    return Code([&](RunError* e) { return WriteListFooter(lr, global, e); });
+  }
+  int AreaHeader(const SettingsBlock& area) {
+    return Code([&](RunError* e) { return WriteAreaHeader(lr, area, e); });
+  }
+  int AreaFooter(const SettingsBlock& area) {
+    return Code([&](RunError* e) { return WriteAreaFooter(lr, area, e); });
   }
 };
 
@@ -113,9 +135,9 @@ TEST(ListWriterTest, BothSwitchesSelectAList) {
     ListWriting w;
     for (const Selection& s : kSelections) {
       w.Open(s.kind, s.file);
-      w.run.GlobalSettings.*s.name = s.file;
+      w.global.*s.name = s.file;
     }
-    SettingsBlock& settings = w.run.GlobalSettings;
+    SettingsBlock& settings = w.global;
     settings.*target.mailer = true;
     w.Line(settings, "mailer only");
     settings.*target.mailer = false;
@@ -133,18 +155,18 @@ TEST(ListWriterTest, BothSwitchesSelectAList) {
 
 TEST(ListWriterTest, EveryLineIsExpandedPerList) {
   ListWriting w;
-  SettingsBlock& settings = w.run.GlobalSettings;
+  SettingsBlock& settings = w.global;
   for (const Selection& s : kSelections) {
     w.Open(s.kind, s.file);
     settings.*s.name = s.file;
     settings.*s.mailer = true;
     settings.*s.add = true;
   }
-  int files = 1;
-  for (ListCounter& counter : w.lr.counters.by_id) {
-    counter.totalFiles = files++ * 10;
+  int files = 2;
+  for (ListCounter& counter : w.lr.counters.of_list) {
+    counter.total.files = files++ * 10;
   }
-  w.Line(settings, "%FR05 by %YL00", LineScope::List, LinePart::Footer);
+  w.Line(settings, "%FR05 by %YL00", LineScope::kList, LinePart::kFooter);
   EXPECT_EQ(CrLfLines({"   20 by Host"}), w.File("ALLFILES.TXT"));
   EXPECT_EQ(CrLfLines({"   30 by Host"}), w.File("AVAIL.TXT"));
   EXPECT_EQ(CrLfLines({"   40 by Host"}), w.File("KAVAIL.TXT"));
@@ -157,7 +179,7 @@ TEST(ListWriterTest, SelectedListWithoutNameEndsTheRunAtItsFirstLine) {
   for (const Selection& target : kSelections) {
     SCOPED_TRACE(target.file);
     ListWriting w;
-    SettingsBlock& settings = w.run.GlobalSettings;
+    SettingsBlock& settings = w.global;
     // The lists before it take the line first.
     for (const Selection& s : kSelections) {
       if (s.kind == target.kind) break;
@@ -170,7 +192,7 @@ TEST(ListWriterTest, SelectedListWithoutNameEndsTheRunAtItsFirstLine) {
     settings.*target.add = true;
     w.Template("listhead.tpl", "first\r\nsecond\r\n");
     EXPECT_EQ(exit_code::kConfig,
-              ExitCodeOf([&] { WriteListHeader(w.run, w.lr); }));
+              w.Header());
     EXPECT_EQ(std::string("Error: ") + target.message + "!\r\n",
               w.host.console());
     for (const Selection& s : kSelections) {
@@ -182,11 +204,11 @@ TEST(ListWriterTest, SelectedListWithoutNameEndsTheRunAtItsFirstLine) {
 
 TEST(ListWriterTest, EmptyListHeaderDefersTheMissingNameToTheCreditBox) {
   ListWriting w;
-  w.run.GlobalSettings.FL = true;
-  w.run.GlobalSettings.FLADDTOFL = true;
-  EXPECT_EQ(-1, ExitCodeOf([&] { WriteListHeader(w.run, w.lr); }));
+  w.global.FL = true;
+  w.global.FLADDTOFL = true;
+  EXPECT_EQ(-1, w.Header());
   EXPECT_EQ(exit_code::kConfig,
-            ExitCodeOf([&] { WriteListFooter(w.run, w.lr); }));
+            w.Footer());
   EXPECT_EQ("Error: No FileList-name given!\r\n", w.host.console());
 }
 
@@ -197,24 +219,24 @@ struct Area {
 };
 
 void WriteRun(ListWriting& w, const std::vector<Area>& areas) {
-  WriteListHeader(w.run, w.lr);
+  w.Header();
   for (const Area& area : areas) {
-    w.lr.AreaSettings = w.run.GlobalSettings;
-    w.lr.AreaSettings.AREANAME = area.name;
-    w.lr.AreaSettings.BTADDTOAVAIL = area.in_avail;
-    w.lr.AreaSettings.FLADDTOFL = true;
-    for (ListId id : {ListId::FileList, ListId::Avail}) {
-      ListCounter& c = w.lr.counters[id];
-      c.areaFiles = 0;
-      if (id == ListId::Avail && !area.in_avail) continue;
-      c.areaFiles = 2;
-      c.totalFiles += 2;
+    SettingsBlock settings = w.global;
+    settings.AREANAME = area.name;
+    settings.BTADDTOAVAIL = area.in_avail;
+    settings.FLADDTOFL = true;
+    for (ListKind kind : {ListKind::kFileList, ListKind::kAvail}) {
+      ListCounter& c = w.lr.counters[kind];
+      c.area.files = 0;
+      if (kind == ListKind::kAvail && !area.in_avail) continue;
+      c.area.files = 2;
+      c.total.files += 2;
     }
-    WriteAreaHeader(w.run, w.lr);
-    w.Line(w.lr.AreaSettings, "entry of %AL00");
-    WriteAreaFooter(w.run, w.lr);
+    w.AreaHeader(settings);
+    w.Line(settings, "entry of %AL00");
+    w.AreaFooter(settings);
   }
-  WriteListFooter(w.run, w.lr);
+  w.Footer();
 }
 
 TEST(ListWriterTest, FramesAroundAreas) {
@@ -242,7 +264,7 @@ TEST(ListWriterTest, FramesAroundAreas) {
 
 TEST(ListWriterTest, ListFedOnlyByAreasHasNoListFrame) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   g.FL = true;
   g.FLNAME = "ALLFILES.TXT";
   w.Open(ListKind::kFileList, "ALLFILES.TXT");
@@ -250,7 +272,7 @@ TEST(ListWriterTest, ListFedOnlyByAreasHasNoListFrame) {
   w.Template("listfoot.tpl", "list foot\r\n");
   w.Template("areahead.tpl", "area head\r\n");
   w.Template("areafoot.tpl", "area foot\r\n");
-  w.run.GlobalSettings.FLADDTOFL = false;
+  w.global.FLADDTOFL = false;
   WriteRun(w, {{"Games", false}});
   EXPECT_EQ(CrLfLines({"area head", "entry of Games", "area foot"}),
             w.File("ALLFILES.TXT"));
@@ -267,18 +289,17 @@ TEST(ListWriterTest, EmptyTemplatesLeaveEntriesAndCreditBox) {
 
 TEST(ListWriterTest, AreaTemplatesAreReadForEveryArea) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   w.UseFileList();
   w.Template("areahead.tpl", "global head\r\n");
   w.Template("GAMES.TPL", "games head %AL00\r\n");
-  w.lr.AreaSettings = g;
-  w.lr.AreaSettings.AREANAME = "Games";
-  w.lr.AreaSettings.AREAHEAD = "GAMES.TPL";
-  WriteAreaHeader(w.run, w.lr);
-  w.lr.AreaSettings = g;
-  WriteAreaHeader(w.run, w.lr);
+  SettingsBlock games = g;
+  games.AREANAME = "Games";
+  games.AREAHEAD = "GAMES.TPL";
+  w.AreaHeader(games);
+  w.AreaHeader(g);
   w.Template("areahead.tpl", "changed head\r\n");
-  WriteAreaHeader(w.run, w.lr);
+  w.AreaHeader(g);
   EXPECT_EQ(CrLfLines({"games head Games", "global head", "changed head"}),
             w.File("ALLFILES.TXT"));
 }
@@ -287,7 +308,7 @@ TEST(ListWriterTest, TemplateGoneAtWriteTime) {
   ListWriting w;
   w.host.RemoveFile("/cwd/listfoot.tpl");
   EXPECT_EQ(exit_code::kConfig,
-            ExitCodeOf([&] { WriteListFooter(w.run, w.lr); }));
+            w.Footer());
   EXPECT_EQ("Error: Couldn't read listfoot.tpl!\r\n", w.host.console());
 }
 
@@ -295,18 +316,18 @@ TEST(ListWriterTest, LongTemplateLinesAreCut) {
   ListWriting w;
   w.UseFileList();
   w.Template("listhead.tpl", std::string(300, 'h') + "\r\nnext\r\n");
-  WriteListHeader(w.run, w.lr);
+  w.Header();
   EXPECT_EQ(CrLfLines({std::string(255, 'h'), "next"}), w.File("ALLFILES.TXT"));
 }
 
 TEST(ListWriterTest, SpaceAsTemplateCharacterFailsInTheCreditBox) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   w.UseFileList();
   g.TEMPLATECHAR = ' ';
   w.Template("listfoot.tpl", "Bye\r\n");
   EXPECT_EQ(exit_code::kTemplate,
-            ExitCodeOf([&] { WriteListFooter(w.run, w.lr); }));
+            w.Footer());
   EXPECT_EQ("Error:  \xC9\xCD\xCD\xCD is not a valid template!\r\n",
             w.host.console());
   EXPECT_EQ(CrLfLines({"Bye", ""}), w.File("ALLFILES.TXT"));
@@ -314,10 +335,10 @@ TEST(ListWriterTest, SpaceAsTemplateCharacterFailsInTheCreditBox) {
 
 TEST(ListWriterTest, InvalidPlaceholderReachesNoList) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   w.UseFileList();
   w.UseAvail();
-  EXPECT_EQ(exit_code::kTemplate, ExitCodeOf([&] { w.Line(g, "50% off"); }));
+  EXPECT_EQ(exit_code::kTemplate, w.Line(g, "50% off"));
   EXPECT_EQ("Error: % off is not a valid template!\r\n", w.host.console());
   EXPECT_EQ("", w.File("ALLFILES.TXT"));
   EXPECT_EQ("", w.File("AVAIL.TXT"));
@@ -325,7 +346,7 @@ TEST(ListWriterTest, InvalidPlaceholderReachesNoList) {
 
 TEST(ListWriterTest, WrapOnlyEntryLinesWhenAsked) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   w.UseFileList();
   // The placeholder moves to the continuation line whole and expands there;
   // widths count the text before expansion.
@@ -333,9 +354,9 @@ TEST(ListWriterTest, WrapOnlyEntryLinesWhenAsked) {
   const std::string indent(32, ' ');
   SettingsBlock wrapping = g;
   wrapping.WRAPDESCRIPTION = true;
-  w.Line(wrapping, line, LineScope::Area, LinePart::Entry, true);
-  w.Line(wrapping, line, LineScope::Area, LinePart::Entry, false);
-  w.Line(g, line, LineScope::Area, LinePart::Entry, true);
+  w.Line(wrapping, line, LineScope::kArea, LinePart::kEntry, true);
+  w.Line(wrapping, line, LineScope::kArea, LinePart::kEntry, false);
+  w.Line(g, line, LineScope::kArea, LinePart::kEntry, true);
   const std::string whole = std::string(75, 'x') + " Host at Host      |";
   EXPECT_EQ(CrLfLines({std::string(75, 'x') + " ",
                        indent + "Host at Host      |", whole, whole}),
@@ -344,13 +365,12 @@ TEST(ListWriterTest, WrapOnlyEntryLinesWhenAsked) {
 
 TEST(ListWriterTest, HardCutThroughAPlaceholderEndsTheRun) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   w.UseFileList();
   g.WRAPDESCRIPTION = true;
-  EXPECT_EQ(exit_code::kTemplate, ExitCodeOf([&] {
-              w.Line(g, std::string(77, 'x') + "%DL08", LineScope::Area,
-                     LinePart::Entry, true);
-            }));
+  EXPECT_EQ(exit_code::kTemplate,
+            w.Line(g, std::string(77, 'x') + "%DL08", LineScope::kArea,
+                   LinePart::kEntry, true));
   EXPECT_EQ("Error: %D is not a valid template!\r\n", w.host.console());
   EXPECT_EQ("", w.File("ALLFILES.TXT"));
 }
@@ -372,7 +392,7 @@ TEST(ListWriterTest, SharedFileTakesEachLineOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ListWriting w;
-    SettingsBlock& g = w.run.GlobalSettings;
+    SettingsBlock& g = w.global;
     g.BT = true;
     g.BTAVAILNAME = g.BTKAVAILNAME = g.BTPAVAILNAME = "AVAIL.TXT";
     g.BTADDTOAVAIL = c.avail;
@@ -381,17 +401,17 @@ TEST(ListWriterTest, SharedFileTakesEachLineOnce) {
     w.Open(ListKind::kAvail, "AVAIL.TXT");
     w.Share(ListKind::kKnownAvail, ListKind::kAvail);
     w.Share(ListKind::kProtAvail, ListKind::kAvail);
-    w.lr.counters[ListId::Avail].totalFiles = 2;
-    w.lr.counters[ListId::KnownAvail].totalFiles = 3;
-    w.lr.counters[ListId::ProtAvail].totalFiles = 4;
-    w.Line(g, "%FL00 files", LineScope::List, LinePart::Footer);
+    w.lr.counters[ListKind::kAvail].total.files = 2;
+    w.lr.counters[ListKind::kKnownAvail].total.files = 3;
+    w.lr.counters[ListKind::kProtAvail].total.files = 4;
+    w.Line(g, "%FL00 files", LineScope::kList, LinePart::kFooter);
     EXPECT_EQ(c.expected, w.File("AVAIL.TXT"));
   }
 }
 
 TEST(ListWriterTest, SharedFrontDoorFileAndSeparateKnownAvail) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   g.BT = g.FD = true;
   g.BTADDTOAVAIL = g.BTADDTOKAVAIL = g.BTADDTOPAVAIL = true;
   g.FDADDTOFL = g.FDADDTOSECFL = true;
@@ -403,7 +423,7 @@ TEST(ListWriterTest, SharedFrontDoorFileAndSeparateKnownAvail) {
   w.Share(ListKind::kProtAvail, ListKind::kAvail);
   w.Open(ListKind::kFdFileList, "FD.TXT");
   w.Share(ListKind::kFdSecureFileList, ListKind::kFdFileList);
-  WriteListFooter(w.run, w.lr);
+  w.Footer();
   EXPECT_EQ(kCreditBox, w.File("AVAIL.TXT"));
   EXPECT_EQ(kCreditBox, w.File("KAVAIL.TXT"));
   EXPECT_EQ(kCreditBox, w.File("FD.TXT"));
@@ -411,13 +431,13 @@ TEST(ListWriterTest, SharedFrontDoorFileAndSeparateKnownAvail) {
 
 TEST(ListWriterTest, FailedWriteEndsTheRun) {
   ListWriting w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   g.BT = g.BTADDTOKAVAIL = true;
   g.BTAVAILNAME = g.BTKAVAILNAME = "AVAIL.TXT";
   w.Open(ListKind::kAvail, "AVAIL.TXT");
   w.Share(ListKind::kKnownAvail, ListKind::kAvail);
   w.host.SetCapacityBytes(static_cast<std::int64_t>(w.host.UsedBytes()) + 4);
-  EXPECT_EQ(exit_code::kOutputList, ExitCodeOf([&] { w.Line(g, "too long"); }));
+  EXPECT_EQ(exit_code::kOutputList, w.Line(g, "too long"));
   EXPECT_EQ("Error: Couldn't write to AVAIL.TXT!\r\n", w.host.console());
 }
 

@@ -1,0 +1,71 @@
+#include "lists/area_directory.h"
+
+#include <algorithm>
+
+#include "host/dos_name.h"
+#include "util/strings.h"
+
+std::string DirectoryLookupKey(const std::string& name) {
+  std::string key = NationalUpperText(name);
+  if (key.find('.') == std::string::npos) key += '.';
+  return key;
+}
+
+void AreaDirectory::Assign(std::vector<host::FoundFile> files) {
+  files_ = std::move(files);
+  pattern_hits_.clear();
+  keys_.clear();
+  keys_.reserve(files_.size());
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    keys_.emplace_back(DirectoryLookupKey(files_[i].name), i);
+  }
+  std::sort(keys_.begin(), keys_.end());
+}
+
+const host::FoundFile* AreaDirectory::Find(const std::string& name) {
+  // The listing holds no name with a path in it; a pattern with one might
+  // still match where the path stands after a wildcard.
+  if (name.find_first_of("\\/:") != std::string::npos) return nullptr;
+  std::size_t wild = name.find_first_of("?*");
+  if (wild != std::string::npos) return FindPattern(name, wild);
+  std::string key = DirectoryLookupKey(name);
+  auto it = std::lower_bound(keys_.begin(), keys_.end(),
+                             std::make_pair(key, std::size_t{0}));
+  if (it == keys_.end() || it->first != key) return nullptr;
+  return &files_[it->second];
+}
+
+const host::FoundFile* AreaDirectory::FindCaseless(
+    const std::string& name) const {
+  const host::FoundFile* best = nullptr;
+  for (const host::FoundFile& file : files_) {
+    if (file.name == name) return &file;
+    if (best == nullptr && host::SameIgnoringAsciiCase(file.name, name)) {
+      best = &file;
+    }
+  }
+  return best;
+}
+
+// Every name that a pattern matches starts with the pattern's characters
+// before its first wildcard, so only that stretch of the index is tried; of
+// the names that match, the search would deliver the first in its order.
+const host::FoundFile* AreaDirectory::FindPattern(const std::string& pattern,
+                                                  std::size_t wild) {
+  auto cached = pattern_hits_.find(pattern);
+  if (cached != pattern_hits_.end()) return cached->second;
+  std::string prefix = NationalUpperText(pattern.substr(0, wild));
+  auto it = std::lower_bound(keys_.begin(), keys_.end(),
+                             std::make_pair(prefix, std::size_t{0}));
+  std::size_t first = files_.size();
+  for (; it != keys_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+       ++it) {
+    if (it->second < first &&
+        host::DosPatternMatch(pattern, files_[it->second].name)) {
+      first = it->second;
+    }
+  }
+  const host::FoundFile* hit = first < files_.size() ? &files_[first] : nullptr;
+  pattern_hits_.emplace(pattern, hit);
+  return hit;
+}

@@ -1,0 +1,127 @@
+#include "lists/list_writer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "config/settings.h"
+#include "host/dos_files.h"
+#include "host/host.h"
+#include "host/text_file.h"
+#include "templates/wrap.h"
+#include "util/strings.h"
+
+namespace {
+
+// One piece of text to every selected list. Lists that share one file (equal
+// names) put the piece into that file once, for the first selected list of
+// the group: the file holds each line once, as a list of its own would.
+bool WriteToSelectedLists(ListRun& lr, const SettingsBlock& settings,
+                          const std::string& piece, LineScope scope,
+                          LinePart part, RunError* error) {
+  host::FileHandle written[kFileListCount];
+  std::size_t written_count = 0;
+  for (const FileListRow& row : FileLists()) {
+    if (!TakesLines(settings, row)) continue;
+    const ListSource& source = ListSources()[static_cast<std::size_t>(row.kind)];
+    if ((settings.*source.name).empty()) {
+      return Fail(error, exit_code::kConfig, row.missing_name);
+    }
+    host::FileHandle file = ListFile(lr.lists, row.kind);
+    if (file >= 0 &&
+        std::find(written, written + written_count, file) !=
+            written + written_count) {
+      continue;
+    }
+    const ListCounter& counter = lr.counters[row.kind];
+    const ListCounts& counts =
+        scope == LineScope::kArea ? counter.area : counter.total;
+    std::string text;
+    if (!ExpandTemplate(lr.host, lr.country, settings, scope, part, counts,
+                        piece, &text, error) ||
+        !AppendListLine(lr.host, lr.lists, row.kind, text, error)) {
+      return false;
+    }
+    if (file >= 0) written[written_count++] = file;
+  }
+  return true;
+}
+
+// Every line of the template file through WriteListLine, unwrapped. The file
+// is read anew on every call: an area template belongs to its area.
+bool WriteTemplate(ListRun& lr, const SettingsBlock& settings,
+                   const std::string& name, LineScope scope, LinePart part,
+                   RunError* error) {
+  std::string contents, err;
+  if (host::ReadDosFile(lr.host, name, &contents, &err) !=
+      host::ReadStatus::kOk) {
+    // It was there when the configuration was checked; it is gone or
+    // unreadable now, and a list without its frame would be wrong.
+    return Fail(error, exit_code::kConfig,
+                WithReason("Couldn't read " + name, err));
+  }
+  host::TextLineReader reader(std::move(contents));
+  std::string line;
+  while (reader.Next(&line)) {
+    if (!WriteListLine(lr, settings, line, scope, part, false, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> CreditBoxLines() {
+  const std::string rule(76, '\xCD');
+  return {
+      "",
+      " \xC9" + rule + "\xBB",
+      " \xBA" + PadCentre(kCreditText, 76) + "\xBA",
+      " \xC8" + rule + "\xBC",
+  };
+}
+
+bool WriteListLine(ListRun& lr, const SettingsBlock& settings,
+                   const std::string& line, LineScope scope, LinePart part,
+                   bool wrap, RunError* error) {
+  if (!wrap || !settings.WRAPDESCRIPTION) {
+    return WriteToSelectedLists(lr, settings, line, scope, part, error);
+  }
+  for (const std::string& piece : WrapEntryLine(line, settings)) {
+    if (!WriteToSelectedLists(lr, settings, piece, scope, part, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteListHeader(ListRun& lr, const SettingsBlock& global,
+                     RunError* error) {
+  return WriteTemplate(lr, global, global.LISTHEAD, LineScope::kList,
+                       LinePart::kHeader, error);
+}
+
+bool WriteListFooter(ListRun& lr, const SettingsBlock& global,
+                     RunError* error) {
+  if (!WriteTemplate(lr, global, global.LISTFOOT, LineScope::kList,
+                     LinePart::kFooter, error)) {
+    return false;
+  }
+  for (const std::string& line : CreditBoxLines()) {
+    if (!WriteListLine(lr, global, line, LineScope::kList, LinePart::kFooter,
+                       false, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteAreaHeader(ListRun& lr, const SettingsBlock& area, RunError* error) {
+  return WriteTemplate(lr, area, area.AREAHEAD, LineScope::kArea,
+                       LinePart::kHeader, error);
+}
+
+bool WriteAreaFooter(ListRun& lr, const SettingsBlock& area, RunError* error) {
+  return WriteTemplate(lr, area, area.AREAFOOT, LineScope::kArea,
+                       LinePart::kFooter, error);
+}

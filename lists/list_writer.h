@@ -1,0 +1,42 @@
+#ifndef VELDRIX_LISTS_LIST_WRITER_H_
+#define VELDRIX_LISTS_LIST_WRITER_H_
+
+#include <string>
+#include <vector>
+
+#include "console/run_error.h"
+#include "lists/output_lists.h"
+#include "templates/template_engine.h"
+
+struct SettingsBlock;
+
+/// The text framed at the end of every file list. Peers read the lists, so
+/// it stays as it is whatever the banner says.
+constexpr char kCreditText[] = "Compiled by Arbelon V1.00";
+
+/// Writes line to each of the six file lists that settings select, wrapped
+/// when wrap and WRAPDESCRIPTION are both YES, expanded once per list. A
+/// selected list without a file name fails (exit code 3), as do a malformed
+/// placeholder (7) and a failed write (5).
+bool WriteListLine(ListRun& lr, const SettingsBlock& settings,
+                   const std::string& line, LineScope scope, LinePart part,
+                   bool wrap, RunError* error);
+
+/// The LISTHEAD template, with the global settings.
+bool WriteListHeader(ListRun& lr, const SettingsBlock& global,
+                     RunError* error);
+
+/// The LISTFOOT template and then the credit box, with the global settings.
+bool WriteListFooter(ListRun& lr, const SettingsBlock& global,
+                     RunError* error);
+
+/// The area's AREAHEAD template, with the area's settings.
+bool WriteAreaHeader(ListRun& lr, const SettingsBlock& area, RunError* error);
+
+/// The area's AREAFOOT template, with the area's settings.
+bool WriteAreaFooter(ListRun& lr, const SettingsBlock& area, RunError* error);
+
+/// The four lines of the credit box, as written at the end of a list.
+std::vector<std::string> CreditBoxLines();
+
+#endif  // VELDRIX_LISTS_LIST_WRITER_H_
