@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "frame/run_state.h"
 #include "host/dos_name.h"
 #include "util/strings.h"
 
@@ -16,15 +15,15 @@ constexpr std::uint16_t A = kAreaRegion;
 constexpr std::uint16_t GA = kGlobalRegion | kAreaRegion;
 
 constexpr std::array<RegionRow, 9> kRegions = {{
-    {"[GLOBAL]", 0x8000, 0x0000, true, true},
-    {"[AREA]", 0x4000, 0xC000, true, true},
-    {"[OKFILE]", 0x2000, 0xC000, false, false},
-    {"[KNOWNREQLIST]", 0x1000, 0xE000, false, false},
-    {"[PROTREQLIST]", 0x0800, 0xF000, false, false},
-    {"[LIST]", 0x0400, 0xF800, false, false},
-    {"[ALIAS]", 0x0200, 0xFC00, false, false},
-    {"[SECLIST]", 0x0100, 0xFE00, false, false},
-    {"[SECALIAS]", 0x0080, 0xFF00, false, false},
+    {Region::kGlobal, "[GLOBAL]", 0x8000, 0x0000, true, true},
+    {Region::kArea, "[AREA]", 0x4000, 0xC000, true, true},
+    {Region::kOkFile, "[OKFILE]", 0x2000, 0xC000, false, false},
+    {Region::kKnownReqList, "[KNOWNREQLIST]", 0x1000, 0xE000, false, false},
+    {Region::kProtReqList, "[PROTREQLIST]", 0x0800, 0xF000, false, false},
+    {Region::kList, "[LIST]", 0x0400, 0xF800, false, false},
+    {Region::kAlias, "[ALIAS]", 0x0200, 0xFC00, false, false},
+    {Region::kSecList, "[SECLIST]", 0x0100, 0xFE00, false, false},
+    {Region::kSecAlias, "[SECALIAS]", 0x0080, 0xFF00, false, false},
 }};
 
 // One constructor per field type, so that each row names its field once and
@@ -147,15 +146,6 @@ const KeywordRow* FindKeyword(const std::string& name) {
   return nullptr;
 }
 
-void SetDefaults(RunState& run) {
-  run.GlobalSettings = SettingsBlock{};
-  BindKeywordTable(run, &run.GlobalSettings);
-}
-
-void BindKeywordTable(RunState& run, SettingsBlock* block) {
-  run.bound_settings = block;
-}
-
 ConfigLine SplitConfigLine(const std::string& line_as_read) {
   ConfigLine line;
   line.prepared = NationalUpperText(TrimChar(line_as_read, ' '));
@@ -229,9 +219,9 @@ void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
   }
 }
 
-void ApplyKeywordLine(RunState& run, const std::string& line_as_read) {
+void ApplyKeywordLine(const std::string& line_as_read, SettingsBlock* block) {
   ConfigLine line = SplitConfigLine(line_as_read);
   const KeywordRow* row = FindKeyword(line.key);
   if (row == nullptr) return;
-  StoreKeywordValue(*row, line, run.bound_settings);
+  StoreKeywordValue(*row, line, block);
 }

@@ -8,8 +8,6 @@
 
 #include "config/settings.h"
 
-struct RunState;
-
 /// The kind of a keyword's value: how it is checked and how it is stored.
 enum class ValueKind {
   YesNo,          // "YES" or "NO"; a flag
@@ -24,16 +22,30 @@ enum class ValueKind {
   Directory,      // an existing directory, kept with its backslash
 };
 
+/// The nine bracketed regions of the configuration file, in file order.
+enum class Region {
+  kGlobal,
+  kArea,
+  kOkFile,
+  kKnownReqList,
+  kProtReqList,
+  kList,
+  kAlias,
+  kSecList,
+  kSecAlias,
+};
+
 /// Region bits as they stand in every region mask.
 constexpr std::uint16_t kGlobalRegion = 0x8000;
 constexpr std::uint16_t kAreaRegion = 0x4000;
 
 /// One bracketed region of the configuration file.
 struct RegionRow {
+  Region id;
   std::string_view name;       // as written, brackets included
   std::uint16_t bit;           // the region's own bit
   std::uint16_t predecessors;  // regions that may come before it
-  bool takesKeywords;          // its lines are keyword lines
+  bool takes_keywords;         // its lines are keyword lines
   bool required;               // the file must hold it
 };
 
@@ -73,12 +85,6 @@ const RegionRow* FindRegion(const std::string& name);
 /// The keyword row whose name equals name exactly; nullptr when none does.
 const KeywordRow* FindKeyword(const std::string& name);
 
-/// GlobalSettings back to its defaults, and keyword lines bound to it.
-void SetDefaults(RunState& run);
-
-/// Keyword lines applied from now on go into block.
-void BindKeywordTable(RunState& run, SettingsBlock* block);
-
 /// Prepares a line as read and splits it into key, value and raw value.
 ConfigLine SplitConfigLine(const std::string& line_as_read);
 
@@ -91,8 +97,8 @@ bool ReadConfigNumber(const std::string& value, int* out);
 void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
                        SettingsBlock* block);
 
-/// Applies one keyword line (as read) to the bound block; a key that is not
-/// a keyword is ignored (the checking pass has refused it before).
-void ApplyKeywordLine(RunState& run, const std::string& line_as_read);
+/// Applies one keyword line (as read) to block; a key that is not a keyword
+/// is ignored (the checking pass has refused it before).
+void ApplyKeywordLine(const std::string& line_as_read, SettingsBlock* block);
 
 #endif  // VELDRIX_CONFIG_KEYWORDS_H_

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/run_state.h"
-#include "host/memory_host.h"
 
 namespace {
 
@@ -28,7 +26,7 @@ TEST(KeywordsTest, RegionTableInFileOrder) {
     EXPECT_EQ(0x8000u >> i, row.bit);
     unsigned itself = row.bit == kAreaRegion ? row.bit : 0;
     EXPECT_EQ(above | itself, row.predecessors);
-    EXPECT_EQ(i < 2, row.takesKeywords);
+    EXPECT_EQ(i < 2, row.takes_keywords);
     EXPECT_EQ(i < 2, row.required);
     EXPECT_EQ(&row, FindRegion(names[i]));
     above |= row.bit;
@@ -139,9 +137,7 @@ TEST(KeywordsTest, KindOfEveryKeyword) {
 // template, pattern list and description list names and the two texts of
 // the entries, and the numbers and characters as listed.
 TEST(KeywordsTest, DefaultOfEveryKeyword) {
-  host::MemoryHost host;
-  RunState run(host);
-  SetDefaults(run);
+  const SettingsBlock defaults;
   const std::map<std::string, std::string> set = {
       {"SWAPTOEMS", "YES"},
       {"SWAPTODISK", "YES"},
@@ -163,7 +159,7 @@ TEST(KeywordsTest, DefaultOfEveryKeyword) {
   for (const KeywordRow& row : KeywordTable()) {
     std::string name(row.name);
     SCOPED_TRACE(name);
-    const SettingsBlock& s = run.GlobalSettings;
+    const SettingsBlock& s = defaults;
     std::string value;
     std::string unset;
     if (row.flag != nullptr) {
@@ -219,38 +215,6 @@ TEST(KeywordsTest, LookupsAreExact) {
   EXPECT_NE(nullptr, FindRegion("[GLOBAL]"));
   EXPECT_EQ(nullptr, FindRegion("[global]"));
   EXPECT_EQ(nullptr, FindRegion("GLOBAL"));
-}
-
-TEST(KeywordsTest, SetDefaultsResetsAndBindsGlobalSettings) {
-  host::MemoryHost host;
-  RunState run(host);
-  SettingsBlock other;
-  run.GlobalSettings.FL = true;
-  run.GlobalSettings.LISTHEAD = "X";
-  run.GlobalSettings.WRAPWIDTH = 99;
-  run.bound_settings = &other;
-  SetDefaults(run);
-  EXPECT_EQ(&run.GlobalSettings, run.bound_settings);
-  EXPECT_TRUE(run.GlobalSettings == SettingsBlock{});
-  const SettingsBlock& s = run.GlobalSettings;
-  EXPECT_FALSE(s.FL);
-  EXPECT_TRUE(s.SWAPTOEMS);
-  EXPECT_TRUE(s.SWAPTODISK);
-  EXPECT_EQ("listhead.tpl", s.LISTHEAD);
-  EXPECT_EQ("listfoot.tpl", s.LISTFOOT);
-  EXPECT_EQ("areahead.tpl", s.AREAHEAD);
-  EXPECT_EQ("areafoot.tpl", s.AREAFOOT);
-  EXPECT_EQ("include.lst", s.INCLUDE);
-  EXPECT_EQ("exclude.lst", s.EXCLUDE);
-  EXPECT_EQ("files.bbs", s.FILESBBS);
-  EXPECT_EQ("[OFFLINE]", s.OFFLINEDESCR);
-  EXPECT_EQ("(Description missing)", s.NODESCRIPTION);
-  EXPECT_EQ(30, s.NEWFILESDAYS);
-  EXPECT_EQ(47, s.WRAPWIDTH);
-  EXPECT_EQ(8, s.BYTESWIDTH);
-  EXPECT_EQ('*', s.NEWFILESCHAR);
-  EXPECT_EQ('%', s.TEMPLATECHAR);
-  EXPECT_EQ("", s.TEMPDIR);
 }
 
 TEST(KeywordsTest, ReadConfigNumber) {
@@ -309,9 +273,7 @@ TEST(KeywordsTest, SplitConfigLine) {
 }
 
 TEST(KeywordsTest, ApplyKeywordLineStoresByKind) {
-  host::MemoryHost host;
-  RunState run(host);
-  SetDefaults(run);
+  SettingsBlock settings;
   const std::vector<std::string> lines = {
       "fl=yes",           "swaptoems=NO",          "flname=all.txt",
       "filesbbs=d\\f.b",  "tempdir=c:\\temp",      "newfileschar=x",
@@ -319,7 +281,7 @@ TEST(KeywordsTest, ApplyKeywordLineStoresByKind) {
       "newfilesdays=$1E", "wrapwidth= 60",         "byteswidth=+9",
       "unknown=value",    "fl =no",
   };
-  for (const std::string& line : lines) ApplyKeywordLine(run, line);
+  for (const std::string& line : lines) ApplyKeywordLine(line, &settings);
   SettingsBlock expected;
   expected.FL = true;
   expected.SWAPTOEMS = false;
@@ -333,23 +295,8 @@ TEST(KeywordsTest, ApplyKeywordLineStoresByKind) {
   expected.NEWFILESDAYS = 30;
   expected.WRAPWIDTH = 60;
   expected.BYTESWIDTH = 9;
-  EXPECT_TRUE(expected == run.GlobalSettings);
-  EXPECT_EQ("C:\\TEMP\\", run.GlobalSettings.TEMPDIR);
-}
-
-TEST(KeywordsTest, ApplyKeywordLineGoesToTheBoundBlock) {
-  host::MemoryHost host;
-  RunState run(host);
-  SetDefaults(run);
-  SettingsBlock area = run.GlobalSettings;
-  BindKeywordTable(run, &area);
-  ApplyKeywordLine(run, "AREADIR=C:");
-  ApplyKeywordLine(run, "AreaName=Games");
-  ApplyKeywordLine(run, "fladdtofl=YES");
-  EXPECT_EQ("C:", area.AREADIR);
-  EXPECT_EQ("Games", area.AREANAME);
-  EXPECT_TRUE(area.FLADDTOFL);
-  EXPECT_TRUE(run.GlobalSettings == SettingsBlock{});
+  EXPECT_TRUE(expected == settings);
+  EXPECT_EQ("C:\\TEMP\\", settings.TEMPDIR);
 }
 
 }  // namespace

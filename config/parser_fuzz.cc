@@ -1,18 +1,18 @@
-// Random bytes as a configuration file through the checking pass: the pass
-// must end, by returning or by exit code 3, leave the keyword table bound to
-// GlobalSettings, and keep every text it stored within 255 characters.
+// Random bytes as a configuration file through the checking pass and the
+// steps after it: reading must end, by returning or by exit code 3, and keep
+// every text it stored within 255 characters.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "config/configuration.h"
 #include "config/keywords.h"
-#include "config/parser.h"
 #include "config/settings.h"
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
-#include "frame/run_test_support.h"
+#include "console/console.h"
+#include "console/run_error.h"
+#include "frame/configuration.h"
 #include "host/memory_host.h"
 #include "mailers/setup_fd_test.h"
 
@@ -48,16 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   PrepareMailbox(host);
   host.AddFile("/cwd/VELDRIX.CFG",
                std::string(reinterpret_cast<const char*>(data), size));
-  RunState run(host);
-  SetDefaults(run);
-  run.ConfigFileName = "VELDRIX.CFG";
-  int code = ExitCodeOf([&run] { ParseConfigFile(run); }, 0);
-  Check(code == 0 || code == exit_code::kConfig);
-  Check(run.bound_settings == &run.GlobalSettings);
+  Console console(host);
+  Configuration config;
+  RunError error;
+  if (!ReadConfiguration(host, console, "VELDRIX.CFG", &config, &error)) {
+    Check(error.code == exit_code::kConfig);
+  }
   for (const KeywordRow& row : KeywordTable()) {
-    if (row.text != nullptr) {
-      Check((run.GlobalSettings.*row.text).size() <= 255);
-    }
+    if (row.text != nullptr) Check((config.global.*row.text).size() <= 255);
+  }
+  for (const RequestRegion& region : config.request_regions) {
+    for (const std::string& line : region.lines) Check(line.size() <= 255);
   }
   return 0;
 }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "config/keywords.h"
-#include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/fault_host.h"
 #include "host/memory_host.h"
@@ -51,7 +50,7 @@ const Lines kArea = {"[AREA]", "AREANAME=Files", "AREADIR=FILES"};
 
 class ParserTest : public ::testing::Test {
  protected:
-  ParserTest() : run(host) {
+  ParserTest() {
     for (const char* name : {"listhead.tpl", "listfoot.tpl", "areahead.tpl",
                              "areafoot.tpl", "include.lst", "exclude.lst"}) {
       host.AddFile(std::string("/cwd/") + name, "");
@@ -60,19 +59,25 @@ class ParserTest : public ::testing::Test {
     host.AddDirectory("/FILES");
     host.AddDirectory("/tmp");
     host.SetEnv("TEMP", "/tmp");
-    SetDefaults(run);
-    run.ConfigFileName = "VELDRIX.CFG";
   }
 
   StepOutcome ParseText(const std::string& contents) {
     host.AddFile("/cwd/VELDRIX.CFG", contents);
-    return RunStep(host, [this] { ParseConfigFile(run); });
+    return ParseFile();
+  }
+
+  StepOutcome ParseFile() {
+    return RunStep(host, [this](RunError* error) {
+      Console console(host);
+      return ParseConfigFile(host, console, file_name, &config, error);
+    });
   }
 
   StepOutcome Parse(const Lines& lines) { return ParseText(CrLfLines(lines)); }
 
   host::MemoryHost host;
-  RunState run;
+  std::string file_name = "VELDRIX.CFG";
+  Configuration config;
 };
 
 TEST_F(ParserTest, LineFaults) {
@@ -148,12 +153,10 @@ TEST_F(ParserTest, LineFaults) {
   for (const Case& c : cases) {
     std::string shown = c.lines.back().substr(0, 255);
     SCOPED_TRACE(shown);
-    SetDefaults(run);
     StepOutcome outcome = Parse(c.lines);
     EXPECT_EQ(3, outcome.code);
     EXPECT_EQ(LineReport(static_cast<long>(c.lines.size()), shown, c.message),
               outcome.console);
-    EXPECT_EQ(&run.GlobalSettings, run.bound_settings);
   }
 }
 
@@ -197,12 +200,10 @@ TEST_F(ParserTest, RegionFaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetDefaults(run);
     StepOutcome outcome = Parse(c.lines);
     EXPECT_EQ(3, outcome.code);
     EXPECT_EQ(FatalReport(static_cast<long>(c.lines.size()), c.message),
               outcome.console);
-    EXPECT_EQ(&run.GlobalSettings, run.bound_settings);
   }
 }
 
@@ -217,8 +218,8 @@ TEST_F(ParserTest, RegionChecksRunWhereTheRegionEnds) {
 
 TEST_F(ParserTest, ReadFailure) {
   host.AddDirectory("/cwd/CFGDIR");
-  run.ConfigFileName = "CFGDIR";
-  StepOutcome outcome = RunStep(host, [this] { ParseConfigFile(run); });
+  file_name = "CFGDIR";
+  StepOutcome outcome = ParseFile();
   EXPECT_EQ(3, outcome.code);
   EXPECT_EQ("Checking configfile line 1\r\n"
             "Error: Couldn't read configuration file (Is a directory)!\r\n",
@@ -259,7 +260,6 @@ TEST_F(ParserTest, AcceptedLinesAndWhatTheyStore) {
   StepOutcome outcome = Parse(lines);
   ASSERT_EQ(0, outcome.code) << outcome.console;
   EXPECT_EQ(Progress(static_cast<long>(lines.size())), outcome.console);
-  EXPECT_EQ(&run.GlobalSettings, run.bound_settings);
 
   SettingsBlock expected;
   expected.SYSTEMNAME = "Test System";
@@ -276,24 +276,75 @@ TEST_F(ParserTest, AcceptedLinesAndWhatTheyStore) {
   expected.FILESBBS = "DESCRIPT.ION";
   expected.BTPASSWORD = a244;
   expected.SWAPTOEMS = false;
-  EXPECT_TRUE(expected == run.GlobalSettings);
+  EXPECT_TRUE(expected == config.global);
   // The probe for the missing files.bbs leaves nothing behind.
   EXPECT_FALSE(host.Exists("/cwd/FILES/FILES.BBS"));
   EXPECT_TRUE(host.Names("/cwd/FILES").empty());
 }
 
-TEST_F(ParserTest, TemporaryDirectoryFromTheEnvironmentAfterThePass) {
-  StepOutcome outcome = Parse(Join({kGlobal, kArea}));
-  ASSERT_EQ(0, outcome.code) << outcome.console;
-  EXPECT_EQ(Progress(6), outcome.console);
-  EXPECT_EQ("/tmp\\", run.GlobalSettings.TEMPDIR);
-}
-
-TEST_F(ParserTest, FinishSettingsRunsAfterThePass) {
-  Lines lines = Join({{"[GLOBAL]", "SYSTEMNAME=x"}, kArea});
+TEST_F(ParserTest, TheConfigurationAsRead) {
+  host.AddFile("/cwd/games.tpl", "");
+  Lines lines = {
+      "[GLOBAL]",
+      "SYSTEMNAME=S",
+      "SYSOPNAME=O",
+      "[AREA]",
+      "areaname=Games",
+      "; not a keyword line",
+      "AREADIR=FILES",
+      "",
+      "AREAHEAD=games.tpl",
+      "[AREA]=second",
+      "AREADIR=\\FILES",
+      "FILESBBS=LISTS\\DOCS.BBS",
+      "[OKFILE]",
+      "; request comment",
+      "",
+      "   C:\\EXTRA\\*.* !pw",
+      "[list]=named by its key",
+      "C:\\FD",
+      "[SECALIAS]",
+  };
+  host.AddDirectory("/cwd/LISTS");
   StepOutcome outcome = Parse(lines);
-  EXPECT_EQ(3, outcome.code);
-  EXPECT_EQ(FatalReport(5, "No Sysopname defined"), outcome.console);
+  ASSERT_EQ(0, outcome.code) << outcome.console;
+
+  // Each area keeps its keyword lines; its settings start from [GLOBAL].
+  ASSERT_EQ(2u, config.areas.size());
+  EXPECT_EQ((std::vector<std::string>{"areaname=Games", "AREADIR=FILES",
+                                      "AREAHEAD=games.tpl"}),
+            config.areas[0].keyword_lines);
+  SettingsBlock games = AreaSettings(config.global, config.areas[0]);
+  EXPECT_EQ("Games", games.AREANAME);
+  EXPECT_EQ("FILES\\", games.AREADIR);
+  EXPECT_EQ("FILES\\files.bbs", games.FILESBBS);
+  EXPECT_EQ("GAMES.TPL", games.AREAHEAD);
+  SettingsBlock second = AreaSettings(config.global, config.areas[1]);
+  EXPECT_EQ("", second.AREANAME);
+  EXPECT_EQ("areahead.tpl", second.AREAHEAD);
+  EXPECT_EQ("LISTS\\DOCS.BBS", second.FILESBBS);
+  EXPECT_TRUE(config.global.AREADIR.empty());
+
+  // The request-list regions keep every line as it stands.
+  ASSERT_EQ(3u, config.request_regions.size());
+  EXPECT_EQ(Region::kOkFile, config.request_regions[0].region);
+  EXPECT_EQ((std::vector<std::string>{"; request comment", "",
+                                      "   C:\\EXTRA\\*.* !pw"}),
+            config.request_regions[0].lines);
+  EXPECT_EQ(Region::kList, config.request_regions[1].region);
+  EXPECT_EQ(std::vector<std::string>{"C:\\FD"},
+            config.request_regions[1].lines);
+  EXPECT_EQ(Region::kSecAlias, config.request_regions[2].region);
+  EXPECT_TRUE(config.request_regions[2].lines.empty());
+
+  EXPECT_EQ((std::vector<std::string>{
+                "VELDRIX.CFG", "listhead.tpl", "listfoot.tpl", "areahead.tpl",
+                "areafoot.tpl", "include.lst", "exclude.lst",  // [GLOBAL]
+                "GAMES.TPL", "areafoot.tpl", "include.lst", "exclude.lst",
+                "areahead.tpl", "areafoot.tpl", "include.lst", "exclude.lst"}),
+            config.input_files);
+  EXPECT_EQ((std::vector<std::string>{"FILES\\files.bbs", "LISTS\\DOCS.BBS"}),
+            config.description_lists);
 }
 
 TEST_F(ParserTest, LineRules) {
@@ -317,11 +368,10 @@ TEST_F(ParserTest, LineRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetDefaults(run);
     StepOutcome outcome = ParseText(c.text);
     EXPECT_EQ(0, outcome.code) << outcome.console;
     EXPECT_EQ(Progress(c.lines), outcome.console);
-    EXPECT_EQ("S", run.GlobalSettings.SYSTEMNAME);
+    EXPECT_EQ("S", config.global.SYSTEMNAME);
   }
 }
 
@@ -330,7 +380,7 @@ TEST_F(ParserTest, NulBytesInAValue) {
   StepOutcome outcome =
       Parse(Join({{"[GLOBAL]", "SYSTEMNAME=" + name, "SYSOPNAME=O"}, kArea}));
   ASSERT_EQ(0, outcome.code) << outcome.console;
-  EXPECT_EQ(name, run.GlobalSettings.SYSTEMNAME);
+  EXPECT_EQ(name, config.global.SYSTEMNAME);
 }
 
 TEST_F(ParserTest, BinaryGarbageEndsWithAConfigurationError) {
@@ -344,11 +394,9 @@ TEST_F(ParserTest, BinaryGarbageEndsWithAConfigurationError) {
     }
     if (round % 2 == 1) text = CrLfLines(Join({kGlobal, kArea})) + text;
     SCOPED_TRACE(round);
-    SetDefaults(run);
     StepOutcome outcome = ParseText(text);
     EXPECT_EQ(3, outcome.code);
     EXPECT_NE(std::string::npos, outcome.console.find("Error"));
-    EXPECT_EQ(&run.GlobalSettings, run.bound_settings);
   }
 }
 
@@ -357,15 +405,15 @@ TEST(ParserReadTest, AFileThatCannotBeRead) {
   files.AddFile("/cwd/VELDRIX.CFG", "[GLOBAL]\r\n");
   host::FaultHost faults(files);
   faults.FailCall(host::CallKind::kReadFile, 1);
-  RunState run(faults);
-  SetDefaults(run);
-  run.ConfigFileName = "VELDRIX.CFG";
-  StepOutcome outcome = RunStep(files, [&run] { ParseConfigFile(run); });
+  Configuration config;
+  StepOutcome outcome = RunStep(files, [&](RunError* error) {
+    Console console(files);
+    return ParseConfigFile(faults, console, "VELDRIX.CFG", &config, error);
+  });
   EXPECT_EQ(3, outcome.code);
   EXPECT_EQ("Checking configfile line 1\r\n"
             "Error: Couldn't read configuration file (Input/output error)!\r\n",
             outcome.console);
-  EXPECT_EQ(&run.GlobalSettings, run.bound_settings);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
 #include "host/dos_files.h"
 #include "host/dos_name.h"
 #include "host/host.h"
@@ -13,67 +11,76 @@ namespace {
 
 constexpr char kConfigName[] = "VELDRIX.CFG";
 
+// The configuration file is there; one that cannot be examined fails with
+// the reason, rather than sending the search on to another one.
+bool ConfigFileExists(host::Host& host, const std::string& name, bool* exists,
+                      RunError* error) {
+  std::string err;
+  *exists = host::FileExists(host, name, &err);
+  if (*exists || err.empty()) return true;
+  return Fail(error, exit_code::kCommandLine,
+              WithReason("Couldn't read " + name, err));
+}
+
+// The name the search rules give when no argument names the file.
+bool SearchConfigFile(host::Host& host, std::string* name, RunError* error) {
+  *name = kConfigName;
+  bool exists = false;
+  if (!ConfigFileExists(host, kConfigName, &exists, error)) return false;
+  if (exists) return true;
+  for (const char* variable : {"VELDRIX", "BINKLEY", "FD"}) {
+    std::optional<std::string> value = host.GetEnv(variable);
+    if (value && !value->empty()) {
+      *name = host::AddBackslash(*value) + kConfigName;
+      break;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsDosVersionSufficient(int major, int minor) {
   return major * 100 + minor >= 310;
 }
 
-void CheckDosVersion(RunState& run) {
+bool CheckDosVersion(RunError* error) {
   // Linux has no DOS version; it stands in for a DOS new enough.
   constexpr int kHostMajor = 6;
   constexpr int kHostMinor = 22;
-  if (!IsDosVersionSufficient(kHostMajor, kHostMinor)) {
-    FatalError(run.console, exit_code::kDosVersion,
-               "Wrong DOS version. DOS 3.10 or above needed");
-  }
+  if (IsDosVersionSufficient(kHostMajor, kHostMinor)) return true;
+  return Fail(error, exit_code::kDosVersion,
+              "Wrong DOS version. DOS 3.10 or above needed");
 }
 
-namespace {
-
-// The configuration file is there; one that cannot be examined ends the run
-// with the reason, rather than sending the search on to another one.
-bool ConfigFileExists(RunState& run, const std::string& name) {
-  std::string err;
-  if (host::FileExists(run.host, name, &err)) return true;
-  if (!err.empty()) {
-    FatalError(run.console, exit_code::kCommandLine,
-               WithReason("Couldn't read " + name, err));
-  }
-  return false;
-}
-
-}  // namespace
-
-void FindConfigFile(RunState& run, int argc, const char* const* argv) {
+ConfigSearch FindConfigFile(host::Host& host, int argc,
+                            const char* const* argv,
+                            std::string* config_file_name, RunError* error) {
   if (argc == 0) {
-    run.ConfigFileName = kConfigName;
-    if (!ConfigFileExists(run, kConfigName)) {
-      for (const char* variable : {"VELDRIX", "BINKLEY", "FD"}) {
-        std::optional<std::string> value = run.host.GetEnv(variable);
-        if (value && !value->empty()) {
-          run.ConfigFileName = host::AddBackslash(*value) + kConfigName;
-          break;
-        }
-      }
+    if (!SearchConfigFile(host, config_file_name, error)) {
+      return ConfigSearch::kFailed;
     }
   } else if (argc == 1) {
     std::string argument = argv[0];
-    if (argument == "?" || argument == "/?") ShowUsage(run);
-    run.ConfigFileName = argument;
+    if (argument == "?" || argument == "/?") return ConfigSearch::kUsage;
+    *config_file_name = argument;
   } else {
-    FatalError(run.console, exit_code::kCommandLine, "Too many parameters");
+    Fail(error, exit_code::kCommandLine, "Too many parameters");
+    return ConfigSearch::kFailed;
   }
-  if (!ConfigFileExists(run, run.ConfigFileName)) {
-    EndRun(run.console, exit_code::kCommandLine,
-           "Couldn't find " + run.ConfigFileName);
+  bool exists = false;
+  if (!ConfigFileExists(host, *config_file_name, &exists, error)) {
+    return ConfigSearch::kFailed;
   }
+  if (exists) return ConfigSearch::kFound;
+  FailPlain(error, exit_code::kCommandLine,
+            "Couldn't find " + *config_file_name);
+  return ConfigSearch::kFailed;
 }
 
-void ShowUsage(RunState& run) {
-  run.console.StatusLine("Usage:  VELDRIX [ZANTU.CFG]");
-  run.console.WriteLine("");
-  run.console.WriteLine("See doc for more information.");
-  run.console.WriteLine("");
-  throw RunExit{exit_code::kUsage};
+void ShowUsage(Console& console) {
+  console.StatusLine("Usage:  VELDRIX [ZANTU.CFG]");
+  console.WriteLine("");
+  console.WriteLine("See doc for more information.");
+  console.WriteLine("");
 }

@@ -1,21 +1,39 @@
 #ifndef VELDRIX_FRAME_COMMAND_LINE_H_
 #define VELDRIX_FRAME_COMMAND_LINE_H_
 
-struct RunState;
+#include <string>
+
+#include "console/console.h"
+#include "console/run_error.h"
+
+namespace host {
+struct Host;
+}
 
 /// True when DOS major.minor is 3.10 or newer (minor counts hundredths).
 bool IsDosVersionSufficient(int major, int minor);
 
-/// Ends the run with exit code 9 when the system is older than DOS 3.10. The
-/// host is taken to be new enough, so the run always passes.
-void CheckDosVersion(RunState& run);
+/// Fails with exit code 9 when the system is older than DOS 3.10. The host
+/// is taken to be new enough, so the run always passes.
+bool CheckDosVersion(RunError* error);
 
-/// Sets run.ConfigFileName from the command line (argument count and values
-/// without the program name) or the search rules, and returns only when that
-/// file exists; otherwise shows usage, or ends the run with exit code 2.
-void FindConfigFile(RunState& run, int argc, const char* const* argv);
+/// What the command line asks for.
+enum class ConfigSearch {
+  kFound,   // *config_file_name is the configuration file, and it is there
+  kUsage,   // "?" or "/?": the usage text, exit code 1
+  kFailed,  // error tells why (exit code 2)
+};
 
-/// Prints the usage text and ends the run with exit code 1.
-[[noreturn]] void ShowUsage(RunState& run);
+/// Settles the configuration file from the command line (argument count and
+/// values without the program name) or, without an argument, the search
+/// rules: VELDRIX.CFG here, else in the directory of the first of VELDRIX,
+/// BINKLEY and FD that is set. *config_file_name gets the name even when it
+/// is not there.
+ConfigSearch FindConfigFile(host::Host& host, int argc,
+                            const char* const* argv,
+                            std::string* config_file_name, RunError* error);
+
+/// Shows the usage text.
+void ShowUsage(Console& console);
 
 #endif  // VELDRIX_FRAME_COMMAND_LINE_H_

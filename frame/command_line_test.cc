@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/memory_host.h"
 
@@ -18,12 +16,25 @@ struct Outcome {
   std::string console;
 };
 
+// Finds the file as the run does, showing the usage or the error as the run
+// shows them.
 Outcome Find(host::MemoryHost& host, const std::vector<const char*>& args) {
-  RunState run(host);
+  Console console(host);
+  RunError error;
   Outcome outcome;
-  outcome.code = ExitCodeOf(
-      [&] { FindConfigFile(run, static_cast<int>(args.size()), args.data()); });
-  outcome.config = run.ConfigFileName;
+  switch (FindConfigFile(host, static_cast<int>(args.size()), args.data(),
+                         &outcome.config, &error)) {
+    case ConfigSearch::kFound:
+      break;
+    case ConfigSearch::kUsage:
+      ShowUsage(console);
+      outcome.code = exit_code::kUsage;
+      break;
+    case ConfigSearch::kFailed:
+      ShowRunError(console, error);
+      outcome.code = error.code;
+      break;
+  }
   outcome.console = host.console();
   return outcome;
 }

@@ -2,62 +2,64 @@
 
 #include <string>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
 #include "host/dos_path.h"
-#include "host/host.h"
 
 namespace {
 
 // Takes the lock on the file or directory of that DOS name into *lock: at
 // once when it is free, else after one status line, by waiting.
-void LockForRun(RunState& run, const std::string& name, int* lock) {
+bool LockForRun(host::Host& host, Console& console, const std::string& name,
+                host::LockHandle* lock, RunError* error) {
   std::string path, err;
   host::LockStatus status = host::LockStatus::kError;
-  if (host::HostPath(run.host, name, &path, &err)) {
-    status = run.host.Lock(path, /*wait=*/false, lock, &err);
+  if (host::HostPath(host, name, &path, &err)) {
+    status = host.Lock(path, /*wait=*/false, lock, &err);
     if (status == host::LockStatus::kBusy) {
-      run.console.StatusLine("Waiting for another run to finish");
-      status = run.host.Lock(path, /*wait=*/true, lock, &err);
+      console.StatusLine("Waiting for another run to finish");
+      status = host.Lock(path, /*wait=*/true, lock, &err);
     }
   }
-  if (status != host::LockStatus::kLocked) {
-    *lock = -1;
-    FatalError(run.console, exit_code::kConfig,
-               WithReason("Couldn't lock " + name, err));
-  }
+  if (status == host::LockStatus::kLocked) return true;
+  *lock = -1;
+  return Fail(error, exit_code::kConfig,
+              WithReason("Couldn't lock " + name, err));
 }
 
 // True when both names lead to one file: a second lock on it would wait
 // for the run itself.
-bool SameFile(RunState& run, const std::string& a, const std::string& b) {
+bool SameFile(host::Host& host, const std::string& a, const std::string& b) {
   std::string path_a, path_b, err;
-  if (!host::HostPath(run.host, a, &path_a, &err) ||
-      !host::HostPath(run.host, b, &path_b, &err)) {
+  if (!host::HostPath(host, a, &path_a, &err) ||
+      !host::HostPath(host, b, &path_b, &err)) {
     return false;  // the lock itself reports it
   }
-  host::FileStatus status_a = run.host.Stat(path_a);
-  host::FileStatus status_b = run.host.Stat(path_b);
+  host::FileStatus status_a = host.Stat(path_a);
+  host::FileStatus status_b = host.Stat(path_b);
   return status_a.inode != 0 && status_a.device == status_b.device &&
          status_a.inode == status_b.inode;
 }
 
 }  // namespace
 
-void LockConfigFile(RunState& run) {
-  LockForRun(run, run.ConfigFileName, &run.config_lock);
+bool LockConfigFile(host::Host& host, Console& console,
+                    const std::string& config_file_name, RunLocks* locks,
+                    RunError* error) {
+  return LockForRun(host, console, config_file_name, &locks->config, error);
 }
 
-void LockTempDirectory(RunState& run) {
+bool LockTempDirectory(host::Host& host, Console& console,
+                       const std::string& temp_dir,
+                       const std::string& config_file_name, RunLocks* locks,
+                       RunError* error) {
   // TEMPDIR may name the configuration file itself (a file passes for a
   // directory), which the run has locked already.
-  if (SameFile(run, run.GlobalSettings.TEMPDIR, run.ConfigFileName)) return;
-  LockForRun(run, run.GlobalSettings.TEMPDIR, &run.temp_lock);
+  if (SameFile(host, temp_dir, config_file_name)) return true;
+  return LockForRun(host, console, temp_dir, &locks->temp, error);
 }
 
-void ReleaseRunLocks(RunState& run) {
-  for (int* lock : {&run.temp_lock, &run.config_lock}) {
-    if (*lock >= 0) run.host.Unlock(*lock);
+void ReleaseRunLocks(host::Host& host, RunLocks* locks) {
+  for (host::LockHandle* lock : {&locks->temp, &locks->config}) {
+    if (*lock >= 0) host.Unlock(*lock);
     *lock = -1;
   }
 }

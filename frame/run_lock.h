@@ -1,7 +1,11 @@
 #ifndef VELDRIX_FRAME_RUN_LOCK_H_
 #define VELDRIX_FRAME_RUN_LOCK_H_
 
-struct RunState;
+#include <string>
+
+#include "console/console.h"
+#include "console/run_error.h"
+#include "host/host.h"
 
 // Runs never overlap on the same files: a run holds an advisory lock on its
 // configuration file and one on its temporary directory (where the swap
@@ -10,15 +14,27 @@ struct RunState;
 // finish", and then goes on. The system lets go of a lock when its process
 // ends, however it ends.
 
-/// Takes the lock on the configuration file (ConfigFileName). A lock that
-/// cannot be taken ends the run (code 3).
-void LockConfigFile(RunState& run);
+/// The locks a run holds (negative while not held).
+struct RunLocks {
+  host::LockHandle config = -1;
+  host::LockHandle temp = -1;
+};
 
-/// Takes the lock on GlobalSettings.TEMPDIR. A lock that cannot be taken
-/// ends the run (code 3).
-void LockTempDirectory(RunState& run);
+/// Takes the lock on the configuration file. A lock that cannot be taken
+/// fails with exit code 3.
+bool LockConfigFile(host::Host& host, Console& console,
+                    const std::string& config_file_name, RunLocks* locks,
+                    RunError* error);
+
+/// Takes the lock on the temporary directory (TEMPDIR), unless it names the
+/// configuration file, whose lock the run holds already. A lock that cannot
+/// be taken fails with exit code 3.
+bool LockTempDirectory(host::Host& host, Console& console,
+                       const std::string& temp_dir,
+                       const std::string& config_file_name, RunLocks* locks,
+                       RunError* error);
 
 /// Lets go of the locks the run holds; safe to call when it holds none.
-void ReleaseRunLocks(RunState& run);
+void ReleaseRunLocks(host::Host& host, RunLocks* locks);
 
 #endif  // VELDRIX_FRAME_RUN_LOCK_H_

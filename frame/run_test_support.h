@@ -5,36 +5,23 @@
 // error by which a step ends the run, and joins lines as the program writes
 // them. Free of the test framework, so that fuzz targets use it too.
 
-#include <functional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "console/console.h"
-#include "console/fatal_door.h"
 #include "console/run_error.h"
 #include "host/memory_host.h"
 
-/// Runs step: one that returns its error (bool step(RunError*)), or one that
-/// ends the run through the fatal door. The exit code it fails with, or
+/// Runs step, a bool step(RunError*): the exit code it fails with, or
 /// if_returned when it passes. With a console, a failure is shown there as
 /// the run sequence would show it.
 template <typename Fn>
 int ExitCodeOf(Fn&& step, int if_returned = -1, Console* console = nullptr) {
-  if constexpr (std::is_invocable_r_v<bool, Fn, RunError*>) {
-    RunError error;
-    if (std::forward<Fn>(step)(&error)) return if_returned;
-    if (console != nullptr) ShowRunError(*console, error);
-    return error.code;
-  } else {
-    try {
-      std::forward<Fn>(step)();
-    } catch (const RunExit& exit) {
-      return exit.code;
-    }
-    return if_returned;
-  }
+  RunError error;
+  if (std::forward<Fn>(step)(&error)) return if_returned;
+  if (console != nullptr) ShowRunError(*console, error);
+  return error.code;
 }
 
 /// How a step ended: its exit code (0 when it passed) and all console

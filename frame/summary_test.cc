@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/run_state.h"
 #include "host/memory_host.h"
+#include "util/country.h"
 
 namespace {
 
@@ -27,11 +27,11 @@ TEST(RunSummaryTest, ElapsedTimeWithTheCountryTimeSeparator) {
     SCOPED_TRACE(c.line);
     host::MemoryHost host;
     host.SetNow(c.now);
-    RunState run(host);
-    run.country.available = c.available;
-    run.country.time_separator = c.separator;
-    run.StartTime = c.start;
-    ShowRunSummary(run);
+    Console console(host);
+    CountryFormat country;
+    country.available = c.available;
+    country.time_separator = c.separator;
+    ShowRunSummary(host, console, country, c.start);
     EXPECT_EQ(c.line, host.console());
   }
 }

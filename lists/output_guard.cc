@@ -7,8 +7,6 @@
 #include <utility>
 
 #include "config/settings.h"
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
 #include "host/dos_name.h"
 #include "host/dos_path.h"
 #include "host/host.h"
@@ -27,17 +25,18 @@ struct Where {
 // The files the run must not write over, each looked at once.
 class ProtectedFiles {
  public:
-  explicit ProtectedFiles(RunState& run) : run_(run) {}
+  explicit ProtectedFiles(host::Host& host) : host_(host) {}
 
-  Where Look(const std::string& name) {
-    Where where;
+  bool Look(const std::string& name, Where* where, RunError* error) {
     std::string err;
-    if (!host::HostPath(run_.host, name, &where.path, &err)) Unreadable(name, err);
-    where.status = run_.host.Stat(where.path);
-    if (where.status.type == host::EntryType::kError) {
-      Unreadable(name, where.status.error);
+    if (!host::HostPath(host_, name, &where->path, &err)) {
+      return Unreadable(name, err, error);
     }
-    return where;
+    where->status = host_.Stat(where->path);
+    if (where->status.type == host::EntryType::kError) {
+      return Unreadable(name, where->status.error, error);
+    }
+    return true;
   }
 
   void Add(const Where& where, const std::string& label) {
@@ -48,13 +47,16 @@ class ProtectedFiles {
     }
   }
 
-  void Add(const std::string& name) {
-    if (!names_.insert(name).second) return;  // met before
-    Add(Look(name), name);
+  bool Add(const std::string& name, RunError* error) {
+    if (!names_.insert(name).second) return true;  // met before
+    Where where;
+    if (!Look(name, &where, error)) return false;
+    Add(where, name);
+    return true;
   }
 
-  // Ends the run when the output at where is one of the files.
-  void Check(const Where& where, const std::string& output) {
+  // Fails when the output at where is one of the files.
+  bool Check(const Where& where, const std::string& output, RunError* error) {
     const std::string* input = nullptr;
     if (where.status.type == host::EntryType::kMissing) {
       auto it = by_path_.find(host::AsciiUpperText(where.path));
@@ -64,10 +66,8 @@ class ProtectedFiles {
       auto it = by_file_.find(Key(where.status));
       if (it != by_file_.end()) input = &it->second;
     }
-    if (input != nullptr) {
-      FatalError(run_.console, exit_code::kConfig,
-                 output + " would overwrite " + *input);
-    }
+    if (input == nullptr) return true;
+    return Fail(error, exit_code::kConfig, output + " would overwrite " + *input);
   }
 
  private:
@@ -76,30 +76,27 @@ class ProtectedFiles {
     return {status.device, status.inode};
   }
 
-  [[noreturn]] void Unreadable(const std::string& name, const std::string& err) {
-    FatalError(run_.console, exit_code::kConfig,
-               WithReason("Couldn't read " + name, err));
+  static bool Unreadable(const std::string& name, const std::string& err,
+                         RunError* error) {
+    return Fail(error, exit_code::kConfig,
+                WithReason("Couldn't read " + name, err));
   }
 
-  RunState& run_;
+  host::Host& host_;
   std::set<std::string> names_;
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> by_file_;
   std::map<std::string, std::string> by_path_;
 };
 
-}  // namespace
-
-void CheckOutputsAreNotInputs(RunState& run) {
-  ProtectedFiles files(run);
-  for (const std::string& name : run.input_files) files.Add(name);
-  for (const std::string& list : run.description_lists) files.Add(list);
-
-  // Each description list's backup, once per list (areas may share one);
-  // from then on the backup is protected as well, so that no list and no
-  // other list's backup replaces it.
+// Each description list's backup, once per list (areas may share one); from
+// then on the backup is protected as well, so that no list and no other
+// list's backup replaces it.
+bool CheckBackups(host::Host& host, const Configuration& config,
+                  ProtectedFiles* files, RunError* error) {
   std::set<std::string> backed_up;
-  for (const std::string& list : run.description_lists) {
-    Where where = files.Look(list);
+  for (const std::string& list : config.description_lists) {
+    Where where;
+    if (!files->Look(list, &where, error)) return false;
     std::string identity =
         where.status.type == host::EntryType::kMissing
             ? "at " + host::AsciiUpperText(where.path)
@@ -107,20 +104,41 @@ void CheckOutputsAreNotInputs(RunState& run) {
                   std::to_string(where.status.inode);
     if (!backed_up.insert(identity).second) continue;
     std::string backup, backup_path, err;
-    if (!ResolveBackup(run.host, list, where.path, &backup, &backup_path,
-                       &err)) {
-      FatalError(run.console, exit_code::kConfig,
-                 WithReason("Couldn't read " + BackupName(list), err));
+    if (!ResolveBackup(host, list, where.path, &backup, &backup_path, &err)) {
+      return Fail(error, exit_code::kConfig,
+                  WithReason("Couldn't read " + BackupName(list), err));
     }
-    Where at_backup = files.Look(backup);
-    files.Check(at_backup, backup);
-    files.Add(at_backup, "the backup of " + list);
+    Where at_backup;
+    if (!files->Look(backup, &at_backup, error) ||
+        !files->Check(at_backup, backup, error)) {
+      return false;
+    }
+    files->Add(at_backup, "the backup of " + list);
   }
+  return true;
+}
 
-  const SettingsBlock& s = run.GlobalSettings;
+}  // namespace
+
+bool CheckOutputsAreNotInputs(host::Host& host, const Configuration& config,
+                              RunError* error) {
+  ProtectedFiles files(host);
+  for (const std::string& name : config.input_files) {
+    if (!files.Add(name, error)) return false;
+  }
+  for (const std::string& list : config.description_lists) {
+    if (!files.Add(list, error)) return false;
+  }
+  if (!CheckBackups(host, config, &files, error)) return false;
+
+  const SettingsBlock& s = config.global;
   for (const ListSource& list : ListSources()) {
     const std::string& name = s.*list.name;
     if (!(s.*list.mailer) || name.empty()) continue;
-    files.Check(files.Look(name), name);
+    Where where;
+    if (!files.Look(name, &where, error) || !files.Check(where, name, error)) {
+      return false;
+    }
   }
+  return true;
 }

@@ -1,18 +1,11 @@
 #include "lists/run_driver.h"
 
-#include <optional>
 #include <string>
-#include <utility>
 
-#include "config/keywords.h"
 #include "config/settings.h"
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
-#include "host/dos_files.h"
-#include "host/dos_name.h"
 #include "host/dos_path.h"
 #include "host/host.h"
-#include "host/text_file.h"
+#include "host/replacement.h"
 #include "lists/area_scan.h"
 #include "lists/list_writer.h"
 #include "lists/output_lists.h"
@@ -29,51 +22,31 @@ const ListKind kCloseOrder[kListKindCount] = {
     ListKind::kFdSecAlias,
 };
 
-// The request-list regions that may follow the areas, and their lists.
-struct RegionTarget {
-  const char* key;
-  ListKind kind;
-};
-
-const RegionTarget kRegionTargets[] = {
-    {"[OKFILE]", ListKind::kOkFile},
-    {"[KNOWNREQLIST]", ListKind::kKnownReqList},
-    {"[PROTREQLIST]", ListKind::kProtReqList},
-    {"[LIST]", ListKind::kFdList},
-    {"[ALIAS]", ListKind::kFdAlias},
-    {"[SECLIST]", ListKind::kFdSecList},
-    {"[SECALIAS]", ListKind::kFdSecAlias},
-};
-
-// On every way out of the run driver, a fatal error included: the lists
-// still open are abandoned (their temporary files go, the old lists stay as
-// they were), and keyword lines go to the block they went to before.
-class ListRunGuard {
+// On every way out of the run driver, a failure or an exception included:
+// the lists still open are abandoned (their temporary files go, the old
+// lists stay as they were).
+class OpenListsGuard {
  public:
-  ListRunGuard(RunState& run, ListRun& lr)
-      : run_(run), lr_(lr), previous_binding_(run.bound_settings) {}
-  ~ListRunGuard() {
+  explicit OpenListsGuard(ListRun& lr) : lr_(lr) {}
+  ~OpenListsGuard() {
     for (OutputList& list : lr_.lists.lists) {
       if (!list.open) continue;
-      host::DropReplacement(run_.host, &list.replacement);
+      host::DropReplacement(lr_.host, &list.replacement);
       list.open = false;
       list.file = -1;
     }
-    BindKeywordTable(run_, previous_binding_);
   }
-  ListRunGuard(const ListRunGuard&) = delete;
-  ListRunGuard& operator=(const ListRunGuard&) = delete;
+  OpenListsGuard(const OpenListsGuard&) = delete;
+  OpenListsGuard& operator=(const OpenListsGuard&) = delete;
 
  private:
-  RunState& run_;
   ListRun& lr_;
-  SettingsBlock* previous_binding_;
 };
 
-[[noreturn]] void CreateFailure(RunState& run, const OutputList& list,
-                                const std::string& reason) {
-  FatalError(run.console, exit_code::kOutputList,
-             WithReason("Couldn't create " + list.name, reason));
+bool CreateFailure(const OutputList& list, const std::string& reason,
+                   RunError* error) {
+  return Fail(error, exit_code::kOutputList,
+              WithReason("Couldn't create " + list.name, reason));
 }
 
 // The earlier open list whose name, host path or target file is the one
@@ -95,30 +68,30 @@ int SharedOwner(const ListRun& lr, std::size_t index, const std::string& name,
 // earlier list, by its name or by the file that name leads to, shares that
 // file instead of opening it a second time: two files renamed over one name
 // would leave only what the last one held.
-void CreateLists(RunState& run, ListRun& lr) {
+bool CreateLists(ListRun& lr, const SettingsBlock& global, RunError* error) {
   std::string host_paths[kListKindCount];
   for (const ListSource& source : ListSources()) {
     const auto index = static_cast<std::size_t>(source.kind);
     OutputList& list = lr.lists.lists[index];
     list = OutputList{};
-    list.name = run.GlobalSettings.*source.name;
-    if (!(run.GlobalSettings.*source.mailer) || list.name.empty()) continue;
+    list.name = global.*source.name;
+    if (!(global.*source.mailer) || list.name.empty()) continue;
 
     std::string path, err;
-    if (!host::HostPath(run.host, list.name, &path, &err)) {
-      CreateFailure(run, list, err);
+    if (!host::HostPath(lr.host, list.name, &path, &err)) {
+      return CreateFailure(list, err, error);
     }
     list.owner = SharedOwner(lr, index, list.name, host_paths, path, path);
     if (list.owner >= 0) continue;
 
-    if (!host::StartReplacement(run.host, path, &list.replacement, &err)) {
-      CreateFailure(run, list, err);
+    if (!host::StartReplacement(lr.host, path, &list.replacement, &err)) {
+      return CreateFailure(list, err, error);
     }
     // Another name (a link) may lead to the file of an earlier list.
     int owner = SharedOwner(lr, index, list.name, host_paths, path,
                             list.replacement.target);
     if (owner >= 0) {
-      host::DropReplacement(run.host, &list.replacement);
+      host::DropReplacement(lr.host, &list.replacement);
       list.owner = owner;
       continue;
     }
@@ -126,128 +99,76 @@ void CreateLists(RunState& run, ListRun& lr) {
     list.open = true;
     host_paths[index] = path;
   }
+  return true;
 }
 
-// The region a line names when it is a region line; empty otherwise.
-std::string RegionKey(const ConfigLine& line) {
-  if (line.prepared.empty() || line.prepared[0] != '[') return std::string();
-  return line.key;
+// The list a request-list region's lines go to.
+ListKind RegionList(Region region) {
+  switch (region) {
+    case Region::kKnownReqList: return ListKind::kKnownReqList;
+    case Region::kProtReqList: return ListKind::kProtReqList;
+    case Region::kList: return ListKind::kFdList;
+    case Region::kAlias: return ListKind::kFdAlias;
+    case Region::kSecList: return ListKind::kFdSecList;
+    case Region::kSecAlias: return ListKind::kFdSecAlias;
+    case Region::kOkFile:
+    case Region::kGlobal:  // keyword regions hold no request lines
+    case Region::kArea:
+      break;
+  }
+  return ListKind::kOkFile;
 }
 
-// Copies the lines of a request-list region into its list, exactly as read,
-// and returns the key of the region line that ends it (empty at the end of
-// the file). A list without a file takes nothing.
-std::string CopyRegion(RunState& run, ListRun& lr,
-                       std::optional<ListKind> kind,
-                       host::TextLineReader& config) {
-  std::string line;
-  while (config.Next(&line)) {
-    std::string key = RegionKey(SplitConfigLine(line));
-    if (!key.empty()) return key;
-    RunError error;
-    if (kind && !AppendListLine(run.host, lr.lists, *kind, line, &error)) {
-      Raise(run.console, error);
+// The lines of every request-list region into its list, exactly as read. A
+// list without a file takes nothing.
+bool CopyRequestRegions(ListRun& lr, const Configuration& config,
+                        RunError* error) {
+  for (const RequestRegion& region : config.request_regions) {
+    for (const std::string& line : region.lines) {
+      if (!AppendListLine(lr.host, lr.lists, RegionList(region.region), line,
+                          error)) {
+        return false;
+      }
     }
   }
-  return std::string();
+  return true;
 }
 
-// The list of a request-list region; none for a region that has no list
-// (the checking pass lets no other region follow the areas).
-std::optional<ListKind> RegionList(const std::string& key) {
-  for (const RegionTarget& target : kRegionTargets) {
-    if (key == target.key) return target.kind;
+// Every area with its own settings, between the list header and footer.
+bool ListAreas(Console& console, ListRun& lr, const Configuration& config,
+               RunError* error) {
+  if (!WriteListHeader(lr, config.global, error)) return false;
+  for (const AreaRegion& region : config.areas) {
+    const SettingsBlock area = AreaSettings(config.global, region);
+    if (!ProcessArea(console, lr, area, error)) return false;
   }
-  return std::nullopt;
-}
-
-void FinishArea(RunState& run, ListRun& lr, SettingsBlock& area) {
-  if (host::IsPlainFileName(area.FILESBBS)) {
-    area.FILESBBS = area.AREADIR + area.FILESBBS;
-  }
-  RunError error;
-  if (!ProcessArea(run.console, lr, area, &error)) Raise(run.console, error);
-  // Nothing of one area carries over to the next.
-  area = run.GlobalSettings;
+  return WriteListFooter(lr, config.global, error);
 }
 
 // Puts every list in place of its old one, each whole.
-void CloseLists(RunState& run, ListRun& lr) {
+bool CloseLists(ListRun& lr, RunError* error) {
   for (ListKind kind : kCloseOrder) {
     OutputList& list = lr.lists[kind];
     if (!list.open) continue;
     std::string err;
-    bool done = host::FinishReplacement(run.host, &list.replacement, &err);
+    bool done = host::FinishReplacement(lr.host, &list.replacement, &err);
     list.open = false;
     list.file = -1;
     if (!done) {
-      FatalError(run.console, exit_code::kOutputList,
-                 WithReason("Couldn't write to " + list.name, err));
+      return Fail(error, exit_code::kOutputList,
+                  WithReason("Couldn't write to " + list.name, err));
     }
   }
+  return true;
 }
 
 }  // namespace
 
-void RunLists(RunState& run) {
-  ListRun lr(run.host, run.country);
-  ListRunGuard guard(run, lr);
-  SettingsBlock area = run.GlobalSettings;
-  BindKeywordTable(run, &area);
-
-  CreateLists(run, lr);
-
-  std::string contents, err;
-  if (host::ReadDosFile(run.host, run.ConfigFileName, &contents, &err) !=
-      host::ReadStatus::kOk) {
-    FatalError(run.console, exit_code::kConfig,
-               WithReason("Couldn't read configuration file", err));
-  }
-  host::TextLineReader config(std::move(contents));
-  std::string line;
-  bool area_found = false;
-  while (!area_found && config.Next(&line)) {
-    area_found = RegionKey(SplitConfigLine(line)) == "[AREA]";
-  }
-  if (!area_found) {
-    // The checking pass refuses such a file; it changed since.
-    FatalError(run.console, exit_code::kConfig,
-               "No [AREA] region in configfile");
-  }
-
-  RunError error;
-  if (!WriteListHeader(lr, run.GlobalSettings, &error)) {
-    Raise(run.console, error);
-  }
-
-  // The area loop: keyword lines change the current area's settings; the
-  // next region line, or the end of the file, completes the area.
-  std::string next_region;
-  for (;;) {
-    if (!config.Next(&line)) {
-      FinishArea(run, lr, area);
-      break;
-    }
-    ConfigLine parts = SplitConfigLine(line);
-    if (parts.prepared.empty() || parts.prepared[0] == ';') continue;
-    if (parts.prepared[0] != '[') {
-      ApplyKeywordLine(run, line);
-      continue;
-    }
-    FinishArea(run, lr, area);
-    if (parts.key != "[AREA]") {
-      next_region = parts.key;
-      break;
-    }
-  }
-
-  if (!WriteListFooter(lr, run.GlobalSettings, &error)) {
-    Raise(run.console, error);
-  }
-
-  while (!next_region.empty()) {
-    next_region = CopyRegion(run, lr, RegionList(next_region), config);
-  }
-
-  CloseLists(run, lr);
+bool RunLists(host::Host& host, Console& console, const CountryFormat& country,
+              const Configuration& config, RunError* error) {
+  ListRun lr(host, country);
+  OpenListsGuard guard(lr);
+  return CreateLists(lr, config.global, error) &&
+         ListAreas(console, lr, config, error) &&
+         CopyRequestRegions(lr, config, error) && CloseLists(lr, error);
 }

@@ -5,30 +5,63 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
+#include "config/keywords.h"
 #include "config/settings.h"
-#include "frame/run_state.h"
 #include "host/fault_host.h"
 #include "host/memory_host.h"
+#include "host/text_file.h"
 #include "lists/list_test_support.h"
 #include "lists/list_writer.h"
+#include "util/country.h"
 
 using list_test::Sp;
 
 namespace {
 
+// The configuration as the checking pass leaves it for text: the global
+// settings as the test sets them (the [GLOBAL] lines of the text do not
+// count), the keyword lines of every [AREA] region and the lines of every
+// request-list region as read.
+Configuration FromText(const SettingsBlock& global, const std::string& text) {
+  Configuration config;
+  config.global = global;
+  host::TextLineReader reader(text);
+  std::string line;
+  const RegionRow* region = nullptr;
+  while (reader.Next(&line)) {
+    ConfigLine parts = SplitConfigLine(line);
+    if (!parts.prepared.empty() && parts.prepared[0] == '[') {
+      region = FindRegion(parts.key);
+      if (region->id == Region::kArea) config.areas.emplace_back();
+      if (!region->takes_keywords) {
+        config.request_regions.push_back(RequestRegion{region->id, {}});
+      }
+    } else if (region != nullptr && !region->takes_keywords) {
+      config.request_regions.back().lines.push_back(line);
+    } else if (region != nullptr && region->id == Region::kArea &&
+               !parts.prepared.empty() && parts.prepared[0] != ';') {
+      config.areas.back().keyword_lines.push_back(line);
+    }
+  }
+  return config;
+}
+
 // A mailbox with two areas, C:\GAMES\ and C:\TOOLS\, templates and include
-// lists in the current directory, and a configuration file VELDRIX.CFG.
-// GlobalSettings stand as the checking pass would have left them.
+// lists in the current directory. The global settings stand as the checking
+// pass would have left them.
 struct DriverWorld {
   host::MemoryHost mem;
   host::FaultHost faults{mem};
-  RunState run{faults};
+  Console console{faults};
+  CountryFormat country;
+  SettingsBlock global;
+  std::string config_text;
 
   DriverWorld() {
-    run.country.available = true;
-    run.country.date_order = DateOrder::kDayMonthYear;
-    run.country.date_separator = '.';
-    run.ConfigFileName = "VELDRIX.CFG";
+    country.available = true;
+    country.date_order = DateOrder::kDayMonthYear;
+    country.date_separator = '.';
     mem.SetNow(host::LocalDateTime{1995, 6, 15, 12, 0, 0});
     mem.AddDirectory("/TMP");
     mem.AddFile("/cwd/listhead.tpl", "List of %ZL00\r\n");
@@ -44,7 +77,7 @@ struct DriverWorld {
     mem.AddFile("/TOOLS/FILES.BBS", "BAR.ZIP     Bar tool\r\n");
     mem.AddFile("/TOOLS/BAR.ZIP", std::string(2000, 'x'),
                 host::LocalDateTime{1990, 1, 1, 9, 0, 0});
-    SettingsBlock& g = run.GlobalSettings;
+    SettingsBlock& g = global;
     g.SYSTEMNAME = "Test BBS";
     g.TEMPDIR = "C:\\TMP\\";
     g.FL = true;
@@ -52,8 +85,15 @@ struct DriverWorld {
     g.FLNAME = "ALLFILES.TXT";
   }
 
-  void Config(const std::string& text) { mem.AddFile("/cwd/VELDRIX.CFG", text); }
-  int Run() { return ExitCodeOf([&] { RunLists(run); }); }
+  void Config(const std::string& text) { config_text = text; }
+  int Run() {
+    const Configuration config = FromText(global, config_text);
+    return ExitCodeOf(
+        [&](RunError* e) {
+          return RunLists(faults, console, country, config, e);
+        },
+        -1, &console);
+  }
   std::string List(const std::string& name) {
     return mem.Contents("/cwd/" + name);
   }
@@ -102,7 +142,7 @@ std::string WithCreditBox(const std::string& text) {
 
 TEST(RunDriver, AreasRegionsAndSettingsPerArea) {
   DriverWorld w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   g.BT = true;
   g.BTADDTOOKFILE = true;
   g.BTOKFILENAME = "OKFILE.LST";
@@ -147,14 +187,11 @@ TEST(RunDriver, AreasRegionsAndSettingsPerArea) {
   EXPECT_EQ("Processing Area: Games\r\nProcessing Area: Tools\r\n",
             w.mem.console());
   EXPECT_EQ(0u, w.mem.OpenFileCount());
-  EXPECT_EQ(&w.run.GlobalSettings, w.run.bound_settings);
-  EXPECT_EQ("", w.run.GlobalSettings.AREANAME);
-  EXPECT_EQ("", w.run.GlobalSettings.BTPASSWORD);
 }
 
 TEST(RunDriver, CreatesTheListsInOrderAndSharesEqualNames) {
   DriverWorld w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   g.BT = true;
   g.BTOKFILENAME = "OKFILE.LST";
   g.BTKREQLISTNAME = "OKFILE.LST";
@@ -202,7 +239,7 @@ TEST(RunDriver, NamesLeadingToOneFileShareIt) {
   w.mem.AddFile("/cwd/REAL.LST", "old");
   w.mem.AddSymlink("/cwd/OK.LST", "REAL.LST");
   w.mem.AddSymlink("/cwd/KNOWN.LST", "REAL.LST");
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   g.BT = true;
   g.BTOKFILENAME = "OK.LST";
   g.BTKREQLISTNAME = "KNOWN.LST";
@@ -218,7 +255,7 @@ TEST(RunDriver, NamesLeadingToOneFileShareIt) {
 
 TEST(RunDriver, ListsThatAreSwitchedOffOrUnnamed) {
   DriverWorld w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   g.FLADDTOFL = false;
   g.FLNAME = "";  // FL=YES without a name creates nothing
   g.BT = true;    // OKFILE without a name
@@ -234,7 +271,7 @@ TEST(RunDriver, ListsThatAreSwitchedOffOrUnnamed) {
 
 TEST(RunDriver, AreaWithoutKeywordsAndLastLineAKeyword) {
   DriverWorld w;
-  w.run.GlobalSettings.AREADIR = "C:\\GAMES\\";  // as a default for the test
+  w.global.AREADIR = "C:\\GAMES\\";  // as a default for the test
   w.Config(
       "[GLOBAL]\r\n"
       "[AREA]\r\n"
@@ -251,7 +288,7 @@ TEST(RunDriver, AreaWithoutKeywordsAndLastLineAKeyword) {
 
 TEST(RunDriver, ListsFedBySomeAreasCountOnlyThose) {
   DriverWorld w;
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   g.BT = true;
   g.BTAVAILNAME = "AVAIL.TXT";  // BTADDTOAVAIL is NO in [GLOBAL]
   w.Config(
@@ -271,7 +308,7 @@ TEST(RunDriver, ListsFedBySomeAreasCountOnlyThose) {
 TEST(RunDriver, FatalErrorsLeaveThePreviousLists) {
   DriverWorld w;
   w.PreviousLists();
-  SettingsBlock& g = w.run.GlobalSettings;
+  SettingsBlock& g = w.global;
   g.BT = true;
   g.BTKREQLISTNAME = "KNOWN.LST";
   w.Config(
@@ -284,12 +321,11 @@ TEST(RunDriver, FatalErrorsLeaveThePreviousLists) {
       "Processing Area: Games\r\nError: No OKFILE filename given!\r\n",
       w.mem.console());
   w.ExpectPreviousLists();
-  EXPECT_EQ(&w.run.GlobalSettings, w.run.bound_settings);
 }
 
 TEST(RunDriver, MissingFileListNameEndsTheRunAtTheFirstLine) {
   DriverWorld w;
-  w.run.GlobalSettings.FLNAME = "";
+  w.global.FLNAME = "";
   w.Config("[GLOBAL]\r\n[AREA]\r\nAREANAME=Games\r\nAREADIR=C:\\GAMES\r\n");
   EXPECT_EQ(3, w.Run());
   // The first list header line asks for the list: no area is processed.
@@ -307,18 +343,12 @@ TEST(RunDriver, FailuresBeforeTheAreas) {
   const Case cases[] = {
       {"a list that cannot be created",
        [](DriverWorld& w) {
-         w.run.GlobalSettings.BT = true;
-         w.run.GlobalSettings.BTOKFILENAME = "NODIR\\OKFILE.LST";
+         w.global.BT = true;
+         w.global.BTOKFILENAME = "NODIR\\OKFILE.LST";
        },
        5,
        "Error: Couldn't create NODIR\\OKFILE.LST (No such file or "
        "directory)!\r\n"},
-      {"a configuration file that cannot be read",
-       [](DriverWorld& w) { w.run.ConfigFileName = "GONE.CFG"; }, 3,
-       "Error: Couldn't read configuration file!\r\n"},
-      {"a configuration file without areas",
-       [](DriverWorld& w) { w.Config("[GLOBAL]\r\n[OKFILE]\r\n"); }, 3,
-       "Error: No [AREA] region in configfile!\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,8 +367,8 @@ TEST(RunDriver, WriteAndCloseFailuresOfTheLists) {
       "[GLOBAL]\r\n[AREA]\r\nAREANAME=Games\r\nAREADIR=C:\\GAMES\r\n"
       "[OKFILE]\r\nfirst\r\nsecond\r\n";
   auto prepare = [&](DriverWorld& w) {
-    w.run.GlobalSettings.BT = true;
-    w.run.GlobalSettings.BTOKFILENAME = "OKFILE.LST";
+    w.global.BT = true;
+    w.global.BTOKFILENAME = "OKFILE.LST";
     w.Config(config);
   };
   // A run without faults tells how many writes and closes there are; the

@@ -4,8 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
 #include "host/dos_files.h"
 #include "host/host.h"
 #include "host/text_file.h"
@@ -32,10 +30,6 @@ constexpr BinkleyLine kBinkleyLines[] = {
     {"SYSOP", &SettingsBlock::SYSOPNAME, true},
 };
 
-[[noreturn]] void Fatal(RunState& run, const std::string& message) {
-  FatalError(run.console, exit_code::kConfig, message);
-}
-
 /// Takes what one line of BINKLEY.CFG names, into the settings still empty.
 /// The mailer's own files align their values in columns, so the keyword is
 /// the first word of the line and the value begins after the whole run of
@@ -58,36 +52,59 @@ void TakeBinkleyLine(const std::string& line_as_read, SettingsBlock* s) {
   }
 }
 
+/// The BinkleyTerm names once the import is done.
+bool CheckBinkleyNames(host::Host& host, const SettingsBlock& s,
+                       RunError* error) {
+  if (!CheckCreatable(host,
+                      {&s.BTPACKAVAILNAME, &s.BTPACKKAVAILNAME,
+                       &s.BTPACKPAVAILNAME, &s.BTOKFILENAME, &s.BTKREQLISTNAME,
+                       &s.BTPREQLISTNAME},
+                      error)) {
+    return false;
+  }
+  if (s.BTAVAILNAME.empty() && s.BTKAVAILNAME.empty() &&
+      s.BTPAVAILNAME.empty()) {
+    return Fail(error, exit_code::kConfig,
+                "No filelistname defined for BinkleyTerm");
+  }
+  if (s.BTPACKAVAIL && s.BTPACKAVAILNAME.empty()) {
+    return Fail(error, exit_code::kConfig, "No packed AVAIL filename defined");
+  }
+  if (s.BTPACKKAVAIL && s.BTPACKKAVAILNAME.empty()) {
+    return Fail(error, exit_code::kConfig,
+                "No packed KNOWNAVAIL filename defined");
+  }
+  // PROTAVAIL shares the AVAIL message.
+  if (s.BTPACKPAVAIL && s.BTPACKPAVAILNAME.empty()) {
+    return Fail(error, exit_code::kConfig, "No packed AVAIL filename defined");
+  }
+  return true;
+}
+
 }  // namespace
 
-void ImportBinkleySetup(RunState& run) {
-  SettingsBlock& s = run.GlobalSettings;
+bool NeedsBinkleySetup(const SettingsBlock& s) {
+  return s.BT && (s.SYSTEMNAME.empty() || s.SYSOPNAME.empty() ||
+                  s.BTOKFILENAME.empty() || s.BTKREQLISTNAME.empty() ||
+                  s.BTPREQLISTNAME.empty() || s.BTPACKAVAILNAME.empty() ||
+                  s.BTPACKKAVAILNAME.empty() || s.BTPACKPAVAILNAME.empty());
+}
 
-  LocateSetupFile(run, &s.BTCFGNAME, "BINKLEY", "BINKLEY.CFG", "BinkleyTerm");
+bool ImportBinkleySetup(host::Host& host, Console& console,
+                        SettingsBlock* settings, RunError* error) {
+  SettingsBlock& s = *settings;
+  if (!LocateSetupFile(host, console, &s.BTCFGNAME, "BINKLEY", "BINKLEY.CFG",
+                       "BinkleyTerm", error)) {
+    return false;
+  }
   std::string contents, err;
-  if (host::ReadDosFile(run.host, s.BTCFGNAME, &contents, &err) !=
+  if (host::ReadDosFile(host, s.BTCFGNAME, &contents, &err) !=
       host::ReadStatus::kOk) {
-    Fatal(run, WithReason("Couldn't read " + s.BTCFGNAME, err));
+    return Fail(error, exit_code::kConfig,
+                WithReason("Couldn't read " + s.BTCFGNAME, err));
   }
   host::TextLineReader reader(std::move(contents));
   std::string line;
   while (reader.Next(&line)) TakeBinkleyLine(line, &s);
-
-  CheckCreatable(run,
-                 {&s.BTPACKAVAILNAME, &s.BTPACKKAVAILNAME, &s.BTPACKPAVAILNAME,
-                  &s.BTOKFILENAME, &s.BTKREQLISTNAME, &s.BTPREQLISTNAME});
-  if (s.BTAVAILNAME.empty() && s.BTKAVAILNAME.empty() &&
-      s.BTPAVAILNAME.empty()) {
-    Fatal(run, "No filelistname defined for BinkleyTerm");
-  }
-  if (s.BTPACKAVAIL && s.BTPACKAVAILNAME.empty()) {
-    Fatal(run, "No packed AVAIL filename defined");
-  }
-  if (s.BTPACKKAVAIL && s.BTPACKKAVAILNAME.empty()) {
-    Fatal(run, "No packed KNOWNAVAIL filename defined");
-  }
-  // PROTAVAIL shares the AVAIL message.
-  if (s.BTPACKPAVAIL && s.BTPACKPAVAILNAME.empty()) {
-    Fatal(run, "No packed AVAIL filename defined");
-  }
+  return CheckBinkleyNames(host, s, error);
 }

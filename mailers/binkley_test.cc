@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "config/keywords.h"
-#include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/fault_host.h"
 #include "host/memory_host.h"
@@ -19,7 +18,7 @@ const char kReading[] = "Reading /BT\\BINKLEY.CFG\r\n";
 
 class BinkleyTest : public ::testing::Test {
  protected:
-  BinkleyTest() : run(host) {
+  BinkleyTest() {
     host.AddDirectory("/BT");
     host.SetEnv("BINKLEY", "/BT");
     Reset();
@@ -27,23 +26,26 @@ class BinkleyTest : public ::testing::Test {
 
   /// BT on with one list named, every import target empty.
   void Reset() {
-    SetDefaults(run);
-    run.GlobalSettings.BT = true;
-    run.GlobalSettings.BTAVAILNAME = "AVAIL.LST";
+    settings = SettingsBlock{};
+    settings.BT = true;
+    settings.BTAVAILNAME = "AVAIL.LST";
   }
 
   SettingsBlock Base() {
     Reset();
-    return run.GlobalSettings;
+    return settings;
   }
 
   StepOutcome Import(const std::string& contents) {
     host.AddFile("/BT/BINKLEY.CFG", contents);
-    return RunStep(host, [this] { ImportBinkleySetup(run); });
+    return RunStep(host, [this](RunError* error) {
+      Console console(host);
+      return ImportBinkleySetup(host, console, &settings, error);
+    });
   }
 
   host::MemoryHost host;
-  RunState run;
+  SettingsBlock settings;
 };
 
 TEST_F(BinkleyTest, WhatALineFills) {
@@ -89,19 +91,19 @@ TEST_F(BinkleyTest, WhatALineFills) {
     EXPECT_EQ(0, outcome.code);
     EXPECT_EQ(kReading, outcome.console);
     expected.BTCFGNAME = "/BT\\BINKLEY.CFG";
-    EXPECT_TRUE(expected == run.GlobalSettings);
+    EXPECT_TRUE(expected == settings);
   }
 }
 
 TEST_F(BinkleyTest, SetValuesStandAndTheFirstLineWins) {
-  run.GlobalSettings.SYSOPNAME = "Config Op";
+  settings.SYSOPNAME = "Config Op";
   StepOutcome outcome = Import(
       "Sysop Other Op\r\nAvail first.zip\r\nAvail second.zip\r\n"
       "System First\r\nSystem Second\r\n");
   EXPECT_EQ(0, outcome.code);
-  EXPECT_EQ("Config Op", run.GlobalSettings.SYSOPNAME);
-  EXPECT_EQ("FIRST.ZIP", run.GlobalSettings.BTPACKAVAILNAME);
-  EXPECT_EQ("First", run.GlobalSettings.SYSTEMNAME);
+  EXPECT_EQ("Config Op", settings.SYSOPNAME);
+  EXPECT_EQ("FIRST.ZIP", settings.BTPACKAVAILNAME);
+  EXPECT_EQ("First", settings.SYSTEMNAME);
 }
 
 TEST_F(BinkleyTest, LocatingTheFile) {
@@ -124,11 +126,11 @@ TEST_F(BinkleyTest, LocatingTheFile) {
     Reset();
     host.UnsetEnv("BINKLEY");
     if (c.binkley) host.SetEnv("BINKLEY", c.binkley);
-    run.GlobalSettings.BTCFGNAME = c.btcfgname;
+    settings.BTCFGNAME = c.btcfgname;
     StepOutcome outcome = Import("Sysop Binkley\r\n");
     EXPECT_EQ(0, outcome.code) << outcome.console;
     EXPECT_EQ("Reading " + c.read + "\r\n", outcome.console);
-    EXPECT_EQ(c.read, run.GlobalSettings.BTCFGNAME);
+    EXPECT_EQ(c.read, settings.BTCFGNAME);
   }
 }
 
@@ -215,7 +217,7 @@ TEST_F(BinkleyTest, Failures) {
     SCOPED_TRACE(c.name);
     host.SetEnv("BINKLEY", "/BT");
     Reset();
-    c.setup(run.GlobalSettings, host);
+    c.setup(settings, host);
     StepOutcome outcome = Import(c.contents);
     bool passes = c.console.find("Error") == std::string::npos;
     EXPECT_EQ(passes ? 0 : 3, outcome.code);
@@ -342,7 +344,7 @@ TEST_F(BinkleyTest, RealisticConfiguration) {
   expected.BTOKFILENAME = "C:\\BT\\OKFILE.LST";
   expected.BTKREQLISTNAME = "C:\\BT\\KNOWNREQ.LST";
   expected.BTPREQLISTNAME = "C:\\BT\\PROTREQ.LST";
-  EXPECT_TRUE(expected == run.GlobalSettings);
+  EXPECT_TRUE(expected == settings);
   // The creatability probes leave nothing behind.
   EXPECT_TRUE(host.Names("/BT") == std::vector<std::string>{"BINKLEY.CFG"});
 }
@@ -382,7 +384,7 @@ TEST_F(BinkleyTest, BadInput) {
     // Garbage may name unusable files; anything else passes.
     if (c.name.find("garbage") == std::string::npos) {
       EXPECT_EQ(0, outcome.code) << outcome.console;
-      EXPECT_EQ(c.sysop, run.GlobalSettings.SYSOPNAME);
+      EXPECT_EQ(c.sysop, settings.SYSOPNAME);
     } else {
       EXPECT_TRUE(outcome.code == 0 || outcome.code == 3);
     }
@@ -395,11 +397,13 @@ TEST(BinkleyReadTest, AFileThatCannotBeRead) {
   files.SetEnv("BINKLEY", "/BT");
   host::FaultHost faults(files);
   faults.FailCall(host::CallKind::kReadFile, 1);
-  RunState run(faults);
-  SetDefaults(run);
-  run.GlobalSettings.BT = true;
-  run.GlobalSettings.BTAVAILNAME = "AVAIL.LST";
-  StepOutcome outcome = RunStep(files, [&run] { ImportBinkleySetup(run); });
+  SettingsBlock settings;
+  settings.BT = true;
+  settings.BTAVAILNAME = "AVAIL.LST";
+  StepOutcome outcome = RunStep(files, [&](RunError* error) {
+    Console console(files);
+    return ImportBinkleySetup(faults, console, &settings, error);
+  });
   EXPECT_EQ(3, outcome.code);
   EXPECT_EQ(
       std::string(kReading) +

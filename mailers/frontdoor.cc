@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
 #include "host/dos_files.h"
 #include "host/host.h"
 #include "mailers/setup_file.h"
@@ -24,10 +22,6 @@ constexpr std::size_t kSysopWidth = 37;
 constexpr std::size_t kSystemOffset = 11287;
 constexpr std::size_t kSystemWidth = 50;
 
-[[noreturn]] void Fatal(RunState& run, const std::string& message) {
-  FatalError(run.console, exit_code::kConfig, message);
-}
-
 /// The text before the field's first NUL, as it stands; a field without a
 /// NUL is taken whole.
 std::string TextField(const std::string& record, std::size_t offset,
@@ -46,20 +40,57 @@ bool IsKnownSetup(const std::string& record) {
          record[kVersionOffset + 1] == '\x01';
 }
 
+/// The FrontDoor names once the import is done.
+bool CheckFrontDoorNames(host::Host& host, const SettingsBlock& s,
+                         RunError* error) {
+  if (!CheckCreatable(host, {&s.FDFLNAME, &s.FDSECFLNAME}, error)) {
+    return false;
+  }
+  if (s.FDPACKFL && s.FDPACKFLNAME.empty()) {
+    return Fail(error, exit_code::kConfig,
+                "No packed FD filelist name defined");
+  }
+  if (s.FDPACKSECFL && s.FDPACKSECFLNAME.empty()) {
+    return Fail(error, exit_code::kConfig,
+                "No packed FD secure-filelist name defined");
+  }
+  if (!CheckCreatable(host,
+                      {&s.FDLISTNAME, &s.FDSECLISTNAME, &s.FDALIASNAME,
+                       &s.FDSECALIASNAME},
+                      error)) {
+    return false;
+  }
+  if (s.FDFLNAME.empty() && s.FDSECFLNAME.empty()) {
+    return Fail(error, exit_code::kConfig, "No FD filelistname defined");
+  }
+  return true;
+}
+
 }  // namespace
 
-void ImportFrontDoorSetup(RunState& run) {
-  SettingsBlock& s = run.GlobalSettings;
+bool NeedsFrontDoorSetup(const SettingsBlock& s) {
+  return s.FD && (s.FDFLNAME.empty() || s.FDSECFLNAME.empty() ||
+                  s.FDLISTNAME.empty() || s.FDSECLISTNAME.empty() ||
+                  s.FDALIASNAME.empty() || s.FDSECALIASNAME.empty());
+}
 
-  LocateSetupFile(run, &s.FDCFGNAME, "FD", "SETUP.FD", "FrontDoor");
+bool ImportFrontDoorSetup(host::Host& host, Console& console,
+                          SettingsBlock* settings, RunError* error) {
+  SettingsBlock& s = *settings;
+  if (!LocateSetupFile(host, console, &s.FDCFGNAME, "FD", "SETUP.FD",
+                       "FrontDoor", error)) {
+    return false;
+  }
   std::string record, err;
-  if (host::ReadDosFile(run.host, s.FDCFGNAME, &record, &err, kFrontDoorSetupSize) !=
-          host::ReadStatus::kOk ||
+  if (host::ReadDosFile(host, s.FDCFGNAME, &record, &err,
+                        kFrontDoorSetupSize) != host::ReadStatus::kOk ||
       record.size() < kFrontDoorSetupSize) {
-    Fatal(run, WithReason("Couldn't read " + s.FDCFGNAME, err));
+    return Fail(error, exit_code::kConfig,
+                WithReason("Couldn't read " + s.FDCFGNAME, err));
   }
   if (!IsKnownSetup(record)) {
-    Fatal(run, "Can't handle SETUP.FD: wrong version or fingerprint");
+    return Fail(error, exit_code::kConfig,
+                "Can't handle SETUP.FD: wrong version or fingerprint");
   }
 
   if (s.SYSOPNAME.empty()) {
@@ -72,17 +103,5 @@ void ImportFrontDoorSetup(RunState& run) {
   s.FDALIASNAME = TextField(record, kAliasOffset, kNameWidth);
   s.FDSECLISTNAME = TextField(record, kSecListOffset, kNameWidth);
   s.FDSECALIASNAME = TextField(record, kSecAliasOffset, kNameWidth);
-
-  CheckCreatable(run, {&s.FDFLNAME, &s.FDSECFLNAME});
-  if (s.FDPACKFL && s.FDPACKFLNAME.empty()) {
-    Fatal(run, "No packed FD filelist name defined");
-  }
-  if (s.FDPACKSECFL && s.FDPACKSECFLNAME.empty()) {
-    Fatal(run, "No packed FD secure-filelist name defined");
-  }
-  CheckCreatable(run, {&s.FDLISTNAME, &s.FDSECLISTNAME, &s.FDALIASNAME,
-                       &s.FDSECALIASNAME});
-  if (s.FDFLNAME.empty() && s.FDSECFLNAME.empty()) {
-    Fatal(run, "No FD filelistname defined");
-  }
+  return CheckFrontDoorNames(host, s, error);
 }

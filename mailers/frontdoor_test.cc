@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "config/keywords.h"
-#include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/fault_host.h"
 #include "host/memory_host.h"
@@ -18,32 +17,35 @@ const char kReading[] = "Reading /FD\\SETUP.FD\r\n";
 
 class FrontDoorTest : public ::testing::Test {
  protected:
-  FrontDoorTest() : run(host) {
+  FrontDoorTest() {
     host.AddDirectory("/FD");
     Reset();
   }
 
   /// FD on with the file list named, the FD variable set.
   void Reset() {
-    SetDefaults(run);
-    run.GlobalSettings.FD = true;
-    run.GlobalSettings.FDFLNAME = "FDFILES.LST";
+    settings = SettingsBlock{};
+    settings.FD = true;
+    settings.FDFLNAME = "FDFILES.LST";
     host.SetEnv("FD", "/FD");
   }
 
   StepOutcome Import(const std::string& contents) {
     host.AddFile("/FD/SETUP.FD", contents);
-    return RunStep(host, [this] { ImportFrontDoorSetup(run); });
+    return RunStep(host, [this](RunError* error) {
+      Console console(host);
+      return ImportFrontDoorSetup(host, console, &settings, error);
+    });
   }
 
   host::MemoryHost host;
-  RunState run;
+  SettingsBlock settings;
 };
 
 TEST_F(FrontDoorTest, TakesTheNames) {
-  SettingsBlock expected = run.GlobalSettings;
-  run.GlobalSettings.FDLISTNAME = "MINE.LST";  // replaced: the setup decides
-  run.GlobalSettings.SYSOPNAME = "Config Op";  // kept
+  SettingsBlock expected = settings;
+  settings.FDLISTNAME = "MINE.LST";  // replaced: the setup decides
+  settings.SYSOPNAME = "Config Op";  // kept
   StepOutcome outcome = Import(BuildSetupFd(SetupFdNames{}));
   EXPECT_EQ(0, outcome.code);
   EXPECT_EQ(kReading, outcome.console);
@@ -55,7 +57,7 @@ TEST_F(FrontDoorTest, TakesTheNames) {
   expected.FDSECALIASNAME = "C:\\FD\\SECALIAS.FD";
   expected.SYSOPNAME = "Config Op";
   expected.SYSTEMNAME = "Door System";
-  EXPECT_TRUE(expected == run.GlobalSettings);
+  EXPECT_TRUE(expected == settings);
   // The creatability probes leave nothing behind.
   EXPECT_TRUE(host.Names("/FD") == std::vector<std::string>{"SETUP.FD"});
 }
@@ -89,10 +91,10 @@ TEST_F(FrontDoorTest, TextFields) {
     Reset();
     StepOutcome outcome = Import(BuildSetupFd(c.names));
     EXPECT_EQ(0, outcome.code) << outcome.console;
-    EXPECT_EQ(c.sysop, run.GlobalSettings.SYSOPNAME);
-    EXPECT_EQ(c.system, run.GlobalSettings.SYSTEMNAME);
-    EXPECT_EQ(c.list, run.GlobalSettings.FDLISTNAME);
-    EXPECT_EQ(c.alias, run.GlobalSettings.FDALIASNAME);
+    EXPECT_EQ(c.sysop, settings.SYSOPNAME);
+    EXPECT_EQ(c.system, settings.SYSTEMNAME);
+    EXPECT_EQ(c.list, settings.FDLISTNAME);
+    EXPECT_EQ(c.alias, settings.FDALIASNAME);
   }
 }
 
@@ -202,7 +204,7 @@ TEST_F(FrontDoorTest, Failures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reset();
-    c.setup(run.GlobalSettings, host);
+    c.setup(settings, host);
     StepOutcome outcome = Import(c.contents);
     bool passes = c.console.find("Error") == std::string::npos;
     EXPECT_EQ(passes ? 0 : 3, outcome.code);
@@ -213,12 +215,15 @@ TEST_F(FrontDoorTest, Failures) {
 TEST_F(FrontDoorTest, SetupNamedInTheConfiguration) {
   host.UnsetEnv("FD");
   host.AddFile("/FD/OTHER.FD", BuildSetupFd(SetupFdNames{}));
-  run.GlobalSettings.FDCFGNAME = "C:\\FD\\OTHER.FD";
-  StepOutcome outcome = RunStep(host, [this] { ImportFrontDoorSetup(run); });
+  settings.FDCFGNAME = "C:\\FD\\OTHER.FD";
+  StepOutcome outcome = RunStep(host, [this](RunError* error) {
+    Console console(host);
+    return ImportFrontDoorSetup(host, console, &settings, error);
+  });
   EXPECT_EQ(0, outcome.code);
   EXPECT_EQ("Reading C:\\FD\\OTHER.FD\r\n", outcome.console);
-  EXPECT_EQ("C:\\FD\\OTHER.FD", run.GlobalSettings.FDCFGNAME);
-  EXPECT_EQ("Fred Door", run.GlobalSettings.SYSOPNAME);
+  EXPECT_EQ("C:\\FD\\OTHER.FD", settings.FDCFGNAME);
+  EXPECT_EQ("Fred Door", settings.SYSOPNAME);
 }
 
 TEST(FrontDoorReadTest, AFileThatCannotBeRead) {
@@ -227,11 +232,13 @@ TEST(FrontDoorReadTest, AFileThatCannotBeRead) {
   files.SetEnv("FD", "/FD");
   host::FaultHost faults(files);
   faults.FailCall(host::CallKind::kReadFile, 1);
-  RunState run(faults);
-  SetDefaults(run);
-  run.GlobalSettings.FD = true;
-  run.GlobalSettings.FDFLNAME = "FDFILES.LST";
-  StepOutcome outcome = RunStep(files, [&run] { ImportFrontDoorSetup(run); });
+  SettingsBlock settings;
+  settings.FD = true;
+  settings.FDFLNAME = "FDFILES.LST";
+  StepOutcome outcome = RunStep(files, [&](RunError* error) {
+    Console console(files);
+    return ImportFrontDoorSetup(faults, console, &settings, error);
+  });
   EXPECT_EQ(3, outcome.code);
   EXPECT_EQ(std::string(kReading) +
                 "Error: Couldn't read /FD\\SETUP.FD (Input/output error)!\r\n",

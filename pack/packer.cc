@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
 #include "host/dos_files.h"
 #include "host/host.h"
-#include "pack/swap.h"
 #include "util/strings.h"
 
 namespace {
+
+/// One archiver run: the switch that asks for it, the archive and the list.
+struct PackRow {
+  bool enabled;
+  const std::string& archive;
+  const std::string& list;
+};
 
 /// One row of the deletions under DELLISTS.
 struct DeleteRow {
@@ -19,75 +23,8 @@ struct DeleteRow {
   const char* message;
 };
 
-}  // namespace
-
-void RunPacker(RunState& run, const std::string& archive,
-               const std::string& list) {
-  const SettingsBlock& s = run.GlobalSettings;
-  run.console.StatusLine("Executing:");
-  run.console.WriteLine("");
-  run.console.WriteLine(s.PACKCOMMAND + " " + s.PACKPARAMETERS + " " + archive +
-                        " " + list);
-  std::string tail = s.PACKPARAMETERS + " " + archive + " " + list;
-  host::ChildEnd end;
-  int status = s.SWAPTOEMS || s.SWAPTODISK
-                   ? RunWithSwap(run.host, &run.swap, s.PACKCOMMAND, tail, &end)
-                   : StartChild(run.host, s.PACKCOMMAND, tail, &end);
-  if (status != 0) {
-    FatalError(run.console, exit_code::kPacker, "Couldn't pack " + list);
-  }
-  // An archiver that fails has not packed the list: reporting success would
-  // let DELLISTS delete the only copy.
-  if (end.signal != 0) {
-    FatalError(run.console, exit_code::kPacker,
-               WithReason("Couldn't pack " + list,
-                          "archiver ended by signal " + NumberText(end.signal)));
-  }
-  if (end.exit_code != 0) {
-    FatalError(run.console, exit_code::kPacker,
-               WithReason("Couldn't pack " + list,
-                          "archiver exit code " + NumberText(end.exit_code)));
-  }
-  run.console.WriteLine("");
-  if (run.swap.SwapSize != 0) {
-    run.console.WriteLine("Used " + NumberText(run.swap.SwapSize) +
-                          " bytes for swapping.");
-  }
-  run.console.WriteLine("");
-  run.console.WriteLine("");
-}
-
-void PackLists(RunState& run) {
-  const SettingsBlock& s = run.GlobalSettings;
-  if (!s.SWAPTOEMS) run.swap.EmsAllowed = false;
-  // Reserved even when no list is to be packed. The file name goes along
-  // with SWAPTODISK NO too, so the file still serves when EMS cannot be had.
-  if (s.SWAPTOEMS || s.SWAPTODISK) {
-    if (!PrepareSwapArea(run.host, &run.swap, s.TEMPDIR + "veldrix.swp")) {
-      FatalError(run.console, exit_code::kSwapSpace,
-                 "Unable to allocate swap space");
-    }
-  }
-
-  // A row whose archive name equals that of an earlier BinkleyTerm or
-  // FrontDoor row is skipped. The names are compared whatever the earlier
-  // rows' switches say, so such a list stays unpacked even when the earlier
-  // row is off: configurations were written against this rule.
-  if (s.FLPACKFL) RunPacker(run, s.FLPACKNAME, s.FLNAME);
-  if (s.BT && s.BTPACKAVAIL) RunPacker(run, s.BTPACKAVAILNAME, s.BTAVAILNAME);
-  if (s.BT && s.BTPACKKAVAIL && s.BTPACKKAVAILNAME != s.BTPACKAVAILNAME) {
-    RunPacker(run, s.BTPACKKAVAILNAME, s.BTKAVAILNAME);
-  }
-  if (s.BT && s.BTPACKPAVAIL && s.BTPACKPAVAILNAME != s.BTPACKKAVAILNAME &&
-      s.BTPACKPAVAILNAME != s.BTPACKAVAILNAME) {
-    RunPacker(run, s.BTPACKPAVAILNAME, s.BTPAVAILNAME);
-  }
-  if (s.FD && s.FDPACKFL) RunPacker(run, s.FDPACKFLNAME, s.FDFLNAME);
-  if (s.FD && s.FDPACKSECFL && s.FDPACKSECFLNAME != s.FDPACKFLNAME) {
-    RunPacker(run, s.FDPACKSECFLNAME, s.FDSECFLNAME);
-  }
-
-  if (!s.DELLISTS) return;
+/// With DELLISTS the unpacked lists go once they are packed.
+bool DeleteLists(host::Host& host, const SettingsBlock& s, RunError* error) {
   const DeleteRow deletions[] = {
       {s.FL, s.FLNAME, "Couldn't delete FileList"},
       {s.BT, s.BTAVAILNAME, "Couldn't delete AVAIL filelist"},
@@ -106,8 +43,83 @@ void PackLists(RunState& run) {
       continue;
     }
     deleted.push_back(row.name);
-    if (host::EraseFile(run.host, row.name) != 0) {
-      FatalError(run.console, exit_code::kOutputList, row.message);
+    if (host::EraseFile(host, row.name) != 0) {
+      return Fail(error, exit_code::kOutputList, row.message);
     }
   }
+  return true;
+}
+
+}  // namespace
+
+bool RunPacker(host::Host& host, Console& console, const SettingsBlock& s,
+               SwapArea* swap, const std::string& archive,
+               const std::string& list, RunError* error) {
+  console.StatusLine("Executing:");
+  console.WriteLine("");
+  console.WriteLine(s.PACKCOMMAND + " " + s.PACKPARAMETERS + " " + archive +
+                    " " + list);
+  std::string tail = s.PACKPARAMETERS + " " + archive + " " + list;
+  host::ChildEnd end;
+  int status = s.SWAPTOEMS || s.SWAPTODISK
+                   ? RunWithSwap(host, swap, s.PACKCOMMAND, tail, &end)
+                   : StartChild(host, s.PACKCOMMAND, tail, &end);
+  if (status != 0) {
+    return Fail(error, exit_code::kPacker, "Couldn't pack " + list);
+  }
+  // An archiver that fails has not packed the list: reporting success would
+  // let DELLISTS delete the only copy.
+  if (end.signal != 0) {
+    return Fail(error, exit_code::kPacker,
+                WithReason("Couldn't pack " + list,
+                           "archiver ended by signal " + NumberText(end.signal)));
+  }
+  if (end.exit_code != 0) {
+    return Fail(error, exit_code::kPacker,
+                WithReason("Couldn't pack " + list,
+                           "archiver exit code " + NumberText(end.exit_code)));
+  }
+  console.WriteLine("");
+  if (swap->swap_size != 0) {
+    console.WriteLine("Used " + NumberText(swap->swap_size) +
+                      " bytes for swapping.");
+  }
+  console.WriteLine("");
+  console.WriteLine("");
+  return true;
+}
+
+bool PackLists(host::Host& host, Console& console, const SettingsBlock& s,
+               SwapArea* swap, RunError* error) {
+  if (!s.SWAPTOEMS) swap->ems_allowed = false;
+  // Reserved even when no list is to be packed. The file name goes along
+  // with SWAPTODISK NO too, so the file still serves when EMS cannot be had.
+  if ((s.SWAPTOEMS || s.SWAPTODISK) &&
+      !PrepareSwapArea(host, swap, s.TEMPDIR + "veldrix.swp")) {
+    return Fail(error, exit_code::kSwapSpace, "Unable to allocate swap space");
+  }
+
+  // A row whose archive name equals that of an earlier BinkleyTerm or
+  // FrontDoor row is skipped. The names are compared whatever the earlier
+  // rows' switches say, so such a list stays unpacked even when the earlier
+  // row is off: configurations were written against this rule.
+  const PackRow packs[] = {
+      {s.FLPACKFL, s.FLPACKNAME, s.FLNAME},
+      {s.BT && s.BTPACKAVAIL, s.BTPACKAVAILNAME, s.BTAVAILNAME},
+      {s.BT && s.BTPACKKAVAIL && s.BTPACKKAVAILNAME != s.BTPACKAVAILNAME,
+       s.BTPACKKAVAILNAME, s.BTKAVAILNAME},
+      {s.BT && s.BTPACKPAVAIL && s.BTPACKPAVAILNAME != s.BTPACKKAVAILNAME &&
+           s.BTPACKPAVAILNAME != s.BTPACKAVAILNAME,
+       s.BTPACKPAVAILNAME, s.BTPAVAILNAME},
+      {s.FD && s.FDPACKFL, s.FDPACKFLNAME, s.FDFLNAME},
+      {s.FD && s.FDPACKSECFL && s.FDPACKSECFLNAME != s.FDPACKFLNAME,
+       s.FDPACKSECFLNAME, s.FDSECFLNAME},
+  };
+  for (const PackRow& row : packs) {
+    if (row.enabled &&
+        !RunPacker(host, console, s, swap, row.archive, row.list, error)) {
+      return false;
+    }
+  }
+  return !s.DELLISTS || DeleteLists(host, s, error);
 }

@@ -3,16 +3,28 @@
 
 #include <string>
 
-struct RunState;
+#include "config/settings.h"
+#include "console/console.h"
+#include "console/run_error.h"
+#include "pack/swap.h"
+
+namespace host {
+struct Host;
+}
 
 /// Reserves the swap area when swapping is on, runs the archiver for every
 /// list whose packing is switched on and, with DELLISTS, deletes the
-/// unpacked lists. Every failure ends the run (exit codes 8, 6, 5).
-void PackLists(RunState& run);
+/// unpacked lists. Fails with exit code 8 (no swap space), 6 (the archiver)
+/// or 5 (a list that cannot be deleted).
+bool PackLists(host::Host& host, Console& console,
+               const SettingsBlock& settings, SwapArea* swap, RunError* error);
 
 /// Runs the archiver once on list, giving archive, with the console lines
-/// around it; a child that cannot be started ends the run with exit code 6.
-void RunPacker(RunState& run, const std::string& archive,
-               const std::string& list);
+/// around it. Fails with exit code 6 when the child cannot be started, ends
+/// with an exit code other than 0 or is ended by a signal.
+bool RunPacker(host::Host& host, Console& console,
+               const SettingsBlock& settings, SwapArea* swap,
+               const std::string& archive, const std::string& list,
+               RunError* error);
 
 #endif  // VELDRIX_PACK_PACKER_H_

@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/fatal_door.h"
-#include "frame/run_state.h"
+#include "config/settings.h"
 #include "frame/run_test_support.h"
 #include "host/fault_host.h"
 #include "host/memory_host.h"
@@ -21,6 +20,27 @@ void ReleaseSwap(host::Host& h, SwapArea* swap) {
   std::string left;
   EXPECT_TRUE(ReleaseSwapArea(h, swap, &left)) << left;
 }
+
+// What the packer works with in a run: the host, the console, the settings
+// and the swap area.
+struct PackRun {
+  explicit PackRun(host::Host& h) : host(h), console(h) {}
+
+  // Runs PackLists as Run does: the exit code (0 when it passed), the error
+  // shown on the console.
+  int Pack() {
+    return ExitCodeOf(
+        [this](RunError* e) {
+          return PackLists(host, console, settings, &swap, e);
+        },
+        0, &console);
+  }
+
+  host::Host& host;
+  Console console;
+  SettingsBlock settings;
+  SwapArea swap;
+};
 
 constexpr char kArchiver[] = "/c/PACK/PKZIP.EXE";
 constexpr char kSwapPath[] = "/c/TMP/veldrix.swp";
@@ -35,7 +55,7 @@ struct PackerTest : public ::testing::Test {
     host.AddDirectory("/c/TMP");
     host.AddDirectory("/c/LISTS");
     host.SetHeapBytes(12345);
-    SettingsBlock& s = run.GlobalSettings;
+    SettingsBlock& s = run.settings;
     s.PACKCOMMAND = "C:\\PACK\\PKZIP.EXE";
     s.PACKPARAMETERS = "-a -ex";
     s.TEMPDIR = "C:\\TMP\\";
@@ -56,7 +76,7 @@ struct PackerTest : public ::testing::Test {
   /// Runs PackLists as Run would: the exit code (0 when it returned), with
   /// the swap area released afterwards.
   int Pack() {
-    int code = ExitCodeOf([this] { PackLists(run); }, 0);
+    int code = run.Pack();
     swap_file_during_run = host.Exists(kSwapPath);
     ReleaseSwap(host, &run.swap);
     return code;
@@ -78,7 +98,7 @@ struct PackerTest : public ::testing::Test {
   }
 
   host::MemoryHost host;
-  RunState run;
+  PackRun run;
   bool swap_file_during_run = false;
 };
 
@@ -177,20 +197,20 @@ TEST_F(PackerTest, PackTableRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     host.child_calls.clear();
-    SettingsBlock saved = run.GlobalSettings;
-    c.setup(run.GlobalSettings);
+    SettingsBlock saved = run.settings;
+    c.setup(run.settings);
     EXPECT_EQ(0, Pack());
     EXPECT_EQ(c.expected, Packed());
     // The swap area is reserved whether or not anything is packed.
     EXPECT_TRUE(swap_file_during_run);
     EXPECT_FALSE(host.Exists(kSwapPath));
-    run.GlobalSettings = saved;
+    run.settings = saved;
     run.swap = SwapArea();
   }
 }
 
 TEST_F(PackerTest, ConsolePicture) {
-  run.GlobalSettings.FLPACKFL = true;
+  run.settings.FLPACKFL = true;
   host.on_child = [](const host::MemoryHost::ChildCall& call,
                      host::MemoryHost& h) {
     EXPECT_TRUE(h.Exists(kSwapPath));  // held while the archiver runs
@@ -212,7 +232,7 @@ TEST_F(PackerTest, ConsolePicture) {
 
 TEST_F(PackerTest, ConsolePictureOnTerminalAndForTwoLists) {
   host.SetTerminal(true);
-  SettingsBlock& s = run.GlobalSettings;
+  SettingsBlock& s = run.settings;
   s.FD = s.FDPACKFL = s.FDPACKSECFL = true;
   EXPECT_EQ(0, Pack());
   auto picture = [](const std::string& archive, const std::string& list) {
@@ -226,7 +246,7 @@ TEST_F(PackerTest, ConsolePictureOnTerminalAndForTwoLists) {
 }
 
 TEST_F(PackerTest, NoSwappingStartsDirectly) {
-  SettingsBlock& s = run.GlobalSettings;
+  SettingsBlock& s = run.settings;
   s.SWAPTOEMS = s.SWAPTODISK = false;
   s.FLPACKFL = true;
   host.SetFreeBytes(0);  // would not do for a swap file
@@ -268,11 +288,11 @@ TEST_F(PackerTest, SwapSwitches) {
     h.SetEnv("VELDRIX_DRIVE_C", "/c");
     h.AddFile(kArchiver, "");
     h.AddDirectory("/c/TMP");
-    RunState state(h);
-    state.GlobalSettings = run.GlobalSettings;
-    state.GlobalSettings.SWAPTOEMS = c.ems;
-    state.GlobalSettings.SWAPTODISK = c.disk;
-    state.GlobalSettings.FLPACKFL = true;
+    PackRun state(h);
+    state.settings = run.settings;
+    state.settings.SWAPTOEMS = c.ems;
+    state.settings.SWAPTODISK = c.disk;
+    state.settings.FLPACKFL = true;
     bool ems_held = false;
     if (c.ems_present) {
       state.swap.ems.present = [] { return true; };
@@ -283,9 +303,9 @@ TEST_F(PackerTest, SwapSwitches) {
       state.swap.ems.page_frame = [] { return 0xD000; };
       state.swap.ems.release = [&ems_held](int) { ems_held = false; };
     }
-    PackLists(state);
-    EXPECT_EQ(c.expect_ems, state.swap.EmsReserved);
-    EXPECT_EQ(c.expect_file, state.swap.SwapFileReserved);
+    state.Pack();
+    EXPECT_EQ(c.expect_ems, state.swap.ems_reserved);
+    EXPECT_EQ(c.expect_file, state.swap.swap_file_reserved);
     EXPECT_EQ(c.expect_file, h.Exists(kSwapPath));
     EXPECT_EQ(1u, h.child_calls.size());
     EXPECT_NE(std::string::npos,
@@ -316,8 +336,8 @@ TEST_F(PackerTest, NoSwapSpaceEndsTheRun) {
     host.SetFreeBytes(c.free);
     run.swap = SwapArea();
     // Nothing is to be packed, and the run ends all the same.
-    run.GlobalSettings.SWAPTOEMS = c.ems;
-    run.GlobalSettings.SWAPTODISK = c.disk;
+    run.settings.SWAPTOEMS = c.ems;
+    run.settings.SWAPTODISK = c.disk;
     EXPECT_EQ(8, Pack());
     EXPECT_EQ("Error: Unable to allocate swap space!\r\n", host.console());
     EXPECT_FALSE(swap_file_during_run);
@@ -347,15 +367,15 @@ TEST_F(PackerTest, FailedStartEndsTheRun) {
     h.AddDirectory("/c/TMP");
     h.SetHeapBytes(12345);
     if (c.child_result >= 0) h.SetChildResult(c.child_result);
-    RunState state(h);
-    state.GlobalSettings = run.GlobalSettings;
-    SettingsBlock& s = state.GlobalSettings;
+    PackRun state(h);
+    state.settings = run.settings;
+    SettingsBlock& s = state.settings;
     s.SWAPTOEMS = s.SWAPTODISK = c.swapping;
     s.PACKCOMMAND = c.command;
     AllPackSwitches(s);
     s.DELLISTS = true;
     h.AddFile("/c/LISTS/ALLFILES.TXT", "list");
-    int code = ExitCodeOf([&state] { PackLists(state); }, 0);
+    int code = state.Pack();
     EXPECT_EQ(6, code);
     EXPECT_EQ("Executing:\r\n\r\n" + c.command +
                   " -a -ex C:\\LISTS\\ALLFILES.ZIP C:\\LISTS\\ALLFILES.TXT\r\n"
@@ -392,7 +412,7 @@ TEST_F(PackerTest, FailedArchiverEndsTheRun) {
     for (const char* path : {"/c/LISTS/ALLFILES.TXT", "/c/LISTS/AVAIL.TXT"}) {
       host.AddFile(path, "list");
     }
-    SettingsBlock& s = run.GlobalSettings;
+    SettingsBlock& s = run.settings;
     s.FL = s.FLPACKFL = true;
     s.BT = s.BTPACKAVAIL = true;
     s.DELLISTS = true;
@@ -479,11 +499,11 @@ TEST_F(PackerTest, DeleteLists) {
     for (const char* path : kListPaths) h.AddFile(path, "list");
     for (const std::string& path : c.missing) h.RemoveFile(path);
     h.files_removed.clear();
-    RunState state(h);
-    state.GlobalSettings = run.GlobalSettings;
-    state.GlobalSettings.DELLISTS = true;
-    c.setup(state.GlobalSettings);
-    int code = ExitCodeOf([&state] { PackLists(state); }, 0);
+    PackRun state(h);
+    state.settings = run.settings;
+    state.settings.DELLISTS = true;
+    c.setup(state.settings);
+    int code = state.Pack();
     ReleaseSwap(h, &state.swap);
     EXPECT_EQ(c.code, code);
     std::vector<std::string> removed = h.files_removed;
@@ -502,7 +522,7 @@ TEST_F(PackerTest, DeleteLists) {
 
 TEST_F(PackerTest, NoDeletionWithoutDelLists) {
   for (const char* path : kListPaths) host.AddFile(path, "list");
-  AllPackSwitches(run.GlobalSettings);
+  AllPackSwitches(run.settings);
   EXPECT_EQ(0, Pack());
   EXPECT_EQ(std::vector<std::string>{kSwapPath}, host.files_removed);
 }
@@ -533,11 +553,11 @@ TEST_F(PackerTest, HostFailures) {
     // Persistent: a swap file that cannot be made under its name is tried
     // under another.
     faults.FailCall(c.kind, 1, c.kind == CallKind::kCreateUniqueFile);
-    RunState state(faults);
-    state.GlobalSettings = run.GlobalSettings;
-    state.GlobalSettings.FL = true;
-    state.GlobalSettings.DELLISTS = true;
-    int code = ExitCodeOf([&state] { PackLists(state); }, 0);
+    PackRun state(faults);
+    state.settings = run.settings;
+    state.settings.FL = true;
+    state.settings.DELLISTS = true;
+    int code = state.Pack();
     ReleaseSwap(faults, &state.swap);
     EXPECT_EQ(c.code, code);
     EXPECT_EQ(c.console, memory.console());

@@ -7,17 +7,17 @@ namespace {
 
 /// EMS pages for the region: the last one holds the remainder.
 bool ReserveEms(SwapArea* swap) {
-  std::int64_t pages = (swap->SwapSize + kEmsPageBytes - 1) / kEmsPageBytes;
+  std::int64_t pages = (swap->swap_size + kEmsPageBytes - 1) / kEmsPageBytes;
   int handle = -1;
   if (!swap->ems.allocate(pages, &handle)) return false;
-  swap->EmsReserved = true;
+  swap->ems_reserved = true;
   swap->ems_handle = handle;
   swap->page_frame = swap->ems.page_frame();
   if (swap->page_frame != 0) return true;
   // Pages without a frame to map them into are of no use: give them back
   // and let the swap file serve, so that EMS and file are never both held.
   swap->ems.release(handle);
-  swap->EmsReserved = false;
+  swap->ems_reserved = false;
   swap->ems_handle = -1;
   return false;
 }
@@ -35,19 +35,23 @@ EmsDriver NoEmsDriver() {
 
 bool PrepareSwapArea(host::Host& host, SwapArea* swap,
                      const std::string& swap_file_name) {
-  if (swap->EmsReserved || swap->SwapFileReserved) return false;
+  if (swap->ems_reserved || swap->swap_file_reserved) return false;
   // The host's heap stands for the region that DOS would have swapped out.
   std::uint64_t heap = host.HeapBytesInUse();
-  swap->SwapSize = heap == 0 ? 1 : static_cast<std::int64_t>(heap);
+  swap->swap_size = heap == 0 ? 1 : static_cast<std::int64_t>(heap);
 
-  if (swap->EmsAllowed && swap->ems.present() && ReserveEms(swap)) return true;
+  if (swap->ems_allowed && swap->ems.present() && ReserveEms(swap)) {
+    return true;
+  }
 
   if (swap_file_name.empty()) return false;
-  swap->SwapFileName = swap_file_name;
+  swap->swap_file_name = swap_file_name;
   std::string path, err;
   if (!host::HostPath(host, swap_file_name, &path, &err)) return false;
   // Unknown free space (negative) is never enough, like an invalid drive.
-  if (host.FreeBytes(host::HostDirectoryOf(path)) <= swap->SwapSize) return false;
+  if (host.FreeBytes(host::HostDirectoryOf(path)) <= swap->swap_size) {
+    return false;
+  }
   // 0600, exclusively, never through a symbolic link: the file sits in a
   // shared temporary directory, where whatever is at its name belongs to
   // someone else (or to a run that was killed) and is never taken over.
@@ -61,7 +65,7 @@ bool PrepareSwapArea(host::Host& host, SwapArea* swap,
   if (file < 0) return false;
   swap->swap_file = file;
   swap->swap_file_path = created;
-  swap->SwapFileReserved = true;
+  swap->swap_file_reserved = true;
   return true;
 }
 
@@ -92,19 +96,19 @@ int StartChild(host::Host& host, const std::string& program,
 
 int RunWithSwap(host::Host& host, SwapArea* swap, const std::string& program,
                 const std::string& tail, host::ChildEnd* end) {
-  if (!swap->EmsReserved && !swap->SwapFileReserved) return 1;
+  if (!swap->ems_reserved && !swap->swap_file_reserved) return 1;
   // A child costs the parent no memory here: the region stays where it is.
   return StartChild(host, program, tail, end);
 }
 
 bool ReleaseSwapArea(host::Host& host, SwapArea* swap, std::string* left) {
   bool released = true;
-  if (swap->EmsReserved) {
+  if (swap->ems_reserved) {
     swap->ems.release(swap->ems_handle);
-    swap->EmsReserved = false;
+    swap->ems_reserved = false;
     swap->ems_handle = -1;
   }
-  if (swap->SwapFileReserved) {
+  if (swap->swap_file_reserved) {
     // Nothing was written to it: only its removal matters.
     host.Close(swap->swap_file);
     int code = host.RemoveFile(swap->swap_file_path);
@@ -112,7 +116,7 @@ bool ReleaseSwapArea(host::Host& host, SwapArea* swap, std::string* left) {
       *left = swap->swap_file_path;
       released = false;
     }
-    swap->SwapFileReserved = false;
+    swap->swap_file_reserved = false;
     swap->swap_file = -1;
     swap->swap_file_path.clear();
   }

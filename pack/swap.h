@@ -35,14 +35,14 @@ constexpr std::int64_t kEmsPageBytes = 16384;
 /// compete with its parent for memory, so nothing is ever moved; the
 /// reservation, its decisions and the swap file are kept all the same.
 struct SwapArea {
-  bool EmsAllowed = true;
-  std::int64_t SwapSize = 0;  // 0 until PrepareSwapArea has computed it
-  bool EmsReserved = false;
-  bool SwapFileReserved = false;
-  std::string SwapFileName;  // DOS form, as asked for
+  bool ems_allowed = true;
+  std::int64_t swap_size = 0;  // 0 until PrepareSwapArea has computed it
+  bool ems_reserved = false;
+  bool swap_file_reserved = false;
+  std::string swap_file_name;  // DOS form, as asked for
   std::string swap_file_path;  // host path of the file actually used, while
                                // reserved
-  int swap_file = -1;          // open host handle while reserved
+  int swap_file = -1;          // open host file while reserved
   int ems_handle = -1;
   int page_frame = 0;
   EmsDriver ems = NoEmsDriver();
@@ -50,7 +50,7 @@ struct SwapArea {
 
 /// Reserves EMS pages (when allowed and present) or else the swap file
 /// swap_file_name (DOS form; empty allows EMS only), which is created when
-/// the free space of its file system is greater than SwapSize: exclusively,
+/// the free space of its file system is greater than swap_size: exclusively,
 /// with permission 0600, never through a link. When something is at that
 /// name already (a file of another user, one a killed run left), it is left
 /// alone and the swap file gets a name of its own beside it (the name + "."

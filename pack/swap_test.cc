@@ -75,19 +75,19 @@ struct SwapTest : public ::testing::Test {
 
 TEST_F(SwapTest, SwapFileReservedAndReleased) {
   ASSERT_TRUE(PrepareSwapArea(host, &swap, kSwapName));
-  EXPECT_EQ(50000, swap.SwapSize);
-  EXPECT_TRUE(swap.SwapFileReserved);
-  EXPECT_FALSE(swap.EmsReserved);
-  EXPECT_EQ(kSwapName, swap.SwapFileName);
+  EXPECT_EQ(50000, swap.swap_size);
+  EXPECT_TRUE(swap.swap_file_reserved);
+  EXPECT_FALSE(swap.ems_reserved);
+  EXPECT_EQ(kSwapName, swap.swap_file_name);
   EXPECT_TRUE(host.Exists(kSwapPath));
   EXPECT_EQ(1u, host.OpenFileCount());  // kept open until the end
 
   // Reserved once per run.
   EXPECT_FALSE(PrepareSwapArea(host, &swap, kSwapName));
-  EXPECT_TRUE(swap.SwapFileReserved);
+  EXPECT_TRUE(swap.swap_file_reserved);
 
   Release(host, &swap);
-  EXPECT_FALSE(swap.SwapFileReserved);
+  EXPECT_FALSE(swap.swap_file_reserved);
   EXPECT_FALSE(host.Exists(kSwapPath));
   EXPECT_EQ(0u, host.OpenFileCount());
   EXPECT_EQ(std::vector<std::string>{kSwapPath}, host.files_removed);
@@ -100,7 +100,7 @@ TEST_F(SwapTest, SwapFileReservedAndReleased) {
 TEST_F(SwapTest, ReleaseWithNothingReserved) {
   Release(host, &swap);
   EXPECT_TRUE(host.files_removed.empty());
-  EXPECT_EQ(0, swap.SwapSize);
+  EXPECT_EQ(0, swap.swap_size);
 }
 
 TEST_F(SwapTest, SwapFileDecisions) {
@@ -133,8 +133,8 @@ TEST_F(SwapTest, SwapFileDecisions) {
     h.SetFreeBytes(c.free);
     SwapArea area;
     EXPECT_EQ(c.reserved, PrepareSwapArea(h, &area, c.name));
-    EXPECT_EQ(c.reserved, area.SwapFileReserved);
-    EXPECT_EQ(c.size, area.SwapSize);
+    EXPECT_EQ(c.reserved, area.swap_file_reserved);
+    EXPECT_EQ(c.size, area.swap_size);
     EXPECT_EQ(c.reserved ? 1u : 0u, h.files_written.size());
     Release(h, &area);
     EXPECT_EQ(std::vector<std::string>{"TMP"}, h.Names("/cwd"));
@@ -186,7 +186,7 @@ TEST_F(SwapTest, ReleaseReportsASwapFileLeftBehind) {
   std::string left;
   EXPECT_FALSE(ReleaseSwapArea(faults, &swap, &left));
   EXPECT_EQ(kSwapPath, left);
-  EXPECT_FALSE(swap.SwapFileReserved);
+  EXPECT_FALSE(swap.swap_file_reserved);
   EXPECT_EQ(0u, host.OpenFileCount());
 }
 
@@ -229,10 +229,10 @@ TEST_F(SwapTest, EmsDecisions) {
     fake.page_frame = c.page_frame;
     SwapArea area;
     area.ems = fake.Driver();
-    area.EmsAllowed = c.allowed;
+    area.ems_allowed = c.allowed;
     EXPECT_EQ(c.reserved, PrepareSwapArea(h, &area, c.name));
-    EXPECT_EQ(c.ems, area.EmsReserved);
-    EXPECT_EQ(c.file, area.SwapFileReserved);
+    EXPECT_EQ(c.ems, area.ems_reserved);
+    EXPECT_EQ(c.file, area.swap_file_reserved);
     EXPECT_EQ(c.file, h.Exists(kSwapPath));
     EXPECT_EQ(c.allocations, fake.allocated_pages.size());
     std::size_t released_at_prepare = fake.released.size();
@@ -242,8 +242,8 @@ TEST_F(SwapTest, EmsDecisions) {
                   : 0u,
               released_at_prepare);
     Release(h, &area);
-    EXPECT_FALSE(area.EmsReserved);
-    EXPECT_FALSE(area.SwapFileReserved);
+    EXPECT_FALSE(area.ems_reserved);
+    EXPECT_FALSE(area.swap_file_reserved);
     EXPECT_FALSE(h.Exists(kSwapPath));
     EXPECT_EQ(released_at_prepare + (c.ems ? 1u : 0u), fake.released.size());
   }
@@ -275,8 +275,8 @@ TEST_F(SwapTest, HostHasNoEms) {
   EmsDriver driver = NoEmsDriver();
   EXPECT_FALSE(driver.present());
   ASSERT_TRUE(PrepareSwapArea(host, &swap, kSwapName));
-  EXPECT_FALSE(swap.EmsReserved);
-  EXPECT_TRUE(swap.SwapFileReserved);
+  EXPECT_FALSE(swap.ems_reserved);
+  EXPECT_TRUE(swap.swap_file_reserved);
   Release(host, &swap);
 }
 
@@ -398,7 +398,7 @@ TEST_F(SwapPosixTest, ArchiverRunsWithItsArguments) {
   ASSERT_EQ(0, lstat((dir + "/veldrix.swp").c_str(), &st));
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(0600u, st.st_mode & 07777u);
-  EXPECT_GT(swap.SwapSize, 0);
+  EXPECT_GT(swap.swap_size, 0);
 
   EXPECT_EQ(0, RunSwapped(host, &swap, Dos(dir) + "\\ARCH.SH",
                            "-a  \"X Y.ZIP\" $HOME;true"));

@@ -1,21 +1,21 @@
-#include "config/finish.h"
+#include "frame/configuration.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "config/keywords.h"
-#include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/memory_host.h"
 #include "mailers/setup_fd_test.h"
 
 namespace {
 
-class FinishTest : public ::testing::Test {
+class FinishConfigurationTest : public ::testing::Test {
  protected:
-  FinishTest() : run(host) {
+  FinishConfigurationTest() {
     host.AddDirectory("/tmp");
     host.AddDirectory("/tmp2");
     host.AddDirectory("/BT");
@@ -25,9 +25,9 @@ class FinishTest : public ::testing::Test {
 
   /// Settings that pass: names given, TEMP set, nothing else switched on.
   void Reset() {
-    SetDefaults(run);
-    run.GlobalSettings.SYSTEMNAME = "Test System";
-    run.GlobalSettings.SYSOPNAME = "Test Sysop";
+    config = Configuration{};
+    config.global.SYSTEMNAME = "Test System";
+    config.global.SYSOPNAME = "Test Sysop";
     host.SetEnv("TEMP", "/tmp");
     host.UnsetEnv("TMP");
     host.UnsetEnv("BINKLEY");
@@ -35,18 +35,21 @@ class FinishTest : public ::testing::Test {
   }
 
   StepOutcome Finish() {
-    return RunStep(host, [this] { FinishSettings(run); });
+    return RunStep(host, [this](RunError* error) {
+      Console console(host);
+      return FinishConfiguration(host, console, &config, error);
+    });
   }
 
   host::MemoryHost host;
-  RunState run;
+  Configuration config;
 };
 
 std::string Fatal(const std::string& message) {
   return "Error: " + message + "!\r\n";
 }
 
-TEST_F(FinishTest, Checks) {
+TEST_F(FinishConfigurationTest, Checks) {
   using Setup = std::function<void(SettingsBlock&, host::MemoryHost&)>;
   struct Case {
     std::string name;
@@ -156,14 +159,14 @@ TEST_F(FinishTest, Checks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reset();
-    c.setup(run.GlobalSettings, host);
+    c.setup(config.global, host);
     StepOutcome outcome = Finish();
     EXPECT_EQ(c.console.empty() ? 0 : 3, outcome.code);
     EXPECT_EQ(c.console, outcome.console);
   }
 }
 
-TEST_F(FinishTest, TemporaryDirectory) {
+TEST_F(FinishConfigurationTest, TemporaryDirectory) {
   struct Case {
     const char* temp;  // nullptr: not set
     const char* tmp;
@@ -185,18 +188,18 @@ TEST_F(FinishTest, TemporaryDirectory) {
     if (c.tmp) host.SetEnv("TMP", c.tmp);
     StepOutcome outcome = Finish();
     EXPECT_EQ(0, outcome.code) << outcome.console;
-    EXPECT_EQ(c.tempdir, run.GlobalSettings.TEMPDIR);
+    EXPECT_EQ(c.tempdir, config.global.TEMPDIR);
   }
 }
 
-TEST_F(FinishTest, NamesFromTheMailerSetups) {
+TEST_F(FinishConfigurationTest, NamesFromTheMailerSetups) {
   Reset();
-  run.GlobalSettings.SYSTEMNAME.clear();
-  run.GlobalSettings.SYSOPNAME.clear();
-  run.GlobalSettings.BT = true;
-  run.GlobalSettings.BTAVAILNAME = "AVAIL.LST";
-  run.GlobalSettings.FD = true;
-  run.GlobalSettings.FDFLNAME = "FDFILES.LST";
+  config.global.SYSTEMNAME.clear();
+  config.global.SYSOPNAME.clear();
+  config.global.BT = true;
+  config.global.BTAVAILNAME = "AVAIL.LST";
+  config.global.FD = true;
+  config.global.FDFLNAME = "FDFILES.LST";
   host.SetEnv("BINKLEY", "/BT");
   host.AddFile("/BT/BINKLEY.CFG", "System The Binkley Box\r\n");
   host.SetEnv("FD", "/FD");
@@ -206,9 +209,75 @@ TEST_F(FinishTest, NamesFromTheMailerSetups) {
   EXPECT_EQ(0, outcome.code);
   EXPECT_EQ("Reading /BT\\BINKLEY.CFG\r\nReading /FD\\SETUP.FD\r\n",
             outcome.console);
-  EXPECT_EQ("The Binkley Box", run.GlobalSettings.SYSTEMNAME);
-  EXPECT_EQ("Fred Door", run.GlobalSettings.SYSOPNAME);
-  EXPECT_EQ("C:\\FD\\LIST.FD", run.GlobalSettings.FDLISTNAME);
+  EXPECT_EQ("The Binkley Box", config.global.SYSTEMNAME);
+  EXPECT_EQ("Fred Door", config.global.SYSOPNAME);
+  EXPECT_EQ("C:\\FD\\LIST.FD", config.global.FDLISTNAME);
+}
+
+// The whole reading: the checking pass, then the steps after it.
+TEST(ReadConfigurationTest, TheStepsAfterThePassRunOnItsResult) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string tail;  // what the console shows after the progress lines
+    std::string tempdir;
+  };
+  const std::string area = "[AREA]\r\nAREADIR=FILES\r\n";
+  const Case cases[] = {
+      {"the temporary directory from the environment",
+       "[GLOBAL]\r\nSYSTEMNAME=x\r\nSYSOPNAME=y\r\n" + area, "", "/tmp\\"},
+      {"a missing sysop name", "[GLOBAL]\r\nSYSTEMNAME=x\r\n" + area,
+       "Error: No Sysopname defined!\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::MemoryHost host;
+    for (const char* name : {"listhead.tpl", "listfoot.tpl", "areahead.tpl",
+                             "areafoot.tpl", "include.lst", "exclude.lst"}) {
+      host.AddFile(std::string("/cwd/") + name, "");
+    }
+    host.AddDirectory("/cwd/FILES");
+    host.AddDirectory("/tmp");
+    host.SetEnv("TEMP", "/tmp");
+    host.AddFile("/cwd/VELDRIX.CFG", c.text);
+    Configuration config;
+    StepOutcome outcome = RunStep(host, [&](RunError* error) {
+      Console console(host);
+      return ReadConfiguration(host, console, "VELDRIX.CFG", &config, error);
+    });
+    std::string progress;
+    for (int n = 1; n <= (c.tail.empty() ? 5 : 4); ++n) {
+      progress += "Checking configfile line " + std::to_string(n) + "\r\n";
+    }
+    EXPECT_EQ(c.tail.empty() ? 0 : 3, outcome.code);
+    EXPECT_EQ(progress + c.tail, outcome.console);
+    EXPECT_EQ(c.tempdir, config.global.TEMPDIR);
+  }
+}
+
+TEST(ReadConfigurationTest, MailerSetupsAreInputsOfTheRun) {
+  host::MemoryHost host;
+  host.AddDirectory("/BT");
+  host.AddDirectory("/FD");
+  host.SetEnv("BINKLEY", "/BT");
+  host.AddFile("/BT/BINKLEY.CFG", "System The Binkley Box\r\n");
+  host.SetEnv("FD", "/FD");
+  host.AddFile("/FD/SETUP.FD", BuildSetupFd(SetupFdNames{}));
+  host.AddDirectory("/tmp");
+  host.SetEnv("TEMP", "/tmp");
+  Configuration config;
+  config.global.BT = true;
+  config.global.BTAVAILNAME = "AVAIL.LST";
+  config.global.FD = true;
+  config.global.FDFLNAME = "FDFILES.LST";
+  config.input_files = {"VELDRIX.CFG"};
+  Console console(host);
+  RunError error;
+  ASSERT_TRUE(FinishConfiguration(host, console, &config, &error))
+      << error.message;
+  EXPECT_EQ((std::vector<std::string>{"VELDRIX.CFG", "/BT\\BINKLEY.CFG",
+                                      "/FD\\SETUP.FD"}),
+            config.input_files);
 }
 
 }  // namespace
