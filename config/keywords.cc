@@ -30,7 +30,7 @@ constexpr std::array<RegionRow, 9> kRegions = {{
 // the table cannot point a kind at a field of the wrong type.
 constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
                          bool S::*field) {
-  return {name, regions, ValueKind::YesNo, field, nullptr, nullptr, nullptr};
+  return {name, regions, ValueKind::kYesNo, field, nullptr, nullptr, nullptr};
 }
 constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
                          ValueKind kind, std::string S::*field) {
@@ -42,7 +42,7 @@ constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
 }
 constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
                          char S::*field) {
-  return {name, regions, ValueKind::Character, nullptr, nullptr, nullptr,
+  return {name, regions, ValueKind::kCharacter, nullptr, nullptr, nullptr,
           field};
 }
 
@@ -52,8 +52,8 @@ constexpr std::array<KeywordRow, 68> kKeywords = {{
     Row("FL", G, &S::FL),
     Row("FLADDTOFL", GA, &S::FLADDTOFL),
     Row("FLPACKFL", G, &S::FLPACKFL),
-    Row("FLNAME", G, K::CreatableFile, &S::FLNAME),
-    Row("FLPACKNAME", G, K::CreatableFile, &S::FLPACKNAME),
+    Row("FLNAME", G, K::kCreatableFile, &S::FLNAME),
+    Row("FLPACKNAME", G, K::kCreatableFile, &S::FLPACKNAME),
     Row("BT", G, &S::BT),
     Row("BTADDTOAVAIL", GA, &S::BTADDTOAVAIL),
     Row("BTADDTOKAVAIL", GA, &S::BTADDTOKAVAIL),
@@ -64,16 +64,16 @@ constexpr std::array<KeywordRow, 68> kKeywords = {{
     Row("BTPACKAVAIL", G, &S::BTPACKAVAIL),
     Row("BTPACKKAVAIL", G, &S::BTPACKKAVAIL),
     Row("BTPACKPAVAIL", G, &S::BTPACKPAVAIL),
-    Row("BTCFGNAME", G, K::ExistingFile, &S::BTCFGNAME),
-    Row("BTAVAILNAME", G, K::CreatableFile, &S::BTAVAILNAME),
-    Row("BTKAVAILNAME", G, K::CreatableFile, &S::BTKAVAILNAME),
-    Row("BTPAVAILNAME", G, K::CreatableFile, &S::BTPAVAILNAME),
-    Row("BTPACKAVAILNAME", G, K::CreatableFile, &S::BTPACKAVAILNAME),
-    Row("BTPACKKAVAILNAME", G, K::CreatableFile, &S::BTPACKKAVAILNAME),
-    Row("BTPACKPAVAILNAME", G, K::CreatableFile, &S::BTPACKPAVAILNAME),
-    Row("BTOKFILENAME", G, K::CreatableFile, &S::BTOKFILENAME),
-    Row("BTKREQLISTNAME", G, K::CreatableFile, &S::BTKREQLISTNAME),
-    Row("BTPREQLISTNAME", G, K::CreatableFile, &S::BTPREQLISTNAME),
+    Row("BTCFGNAME", G, K::kExistingFile, &S::BTCFGNAME),
+    Row("BTAVAILNAME", G, K::kCreatableFile, &S::BTAVAILNAME),
+    Row("BTKAVAILNAME", G, K::kCreatableFile, &S::BTKAVAILNAME),
+    Row("BTPAVAILNAME", G, K::kCreatableFile, &S::BTPAVAILNAME),
+    Row("BTPACKAVAILNAME", G, K::kCreatableFile, &S::BTPACKAVAILNAME),
+    Row("BTPACKKAVAILNAME", G, K::kCreatableFile, &S::BTPACKKAVAILNAME),
+    Row("BTPACKPAVAILNAME", G, K::kCreatableFile, &S::BTPACKPAVAILNAME),
+    Row("BTOKFILENAME", G, K::kCreatableFile, &S::BTOKFILENAME),
+    Row("BTKREQLISTNAME", G, K::kCreatableFile, &S::BTKREQLISTNAME),
+    Row("BTPREQLISTNAME", G, K::kCreatableFile, &S::BTPREQLISTNAME),
     Row("FD", G, &S::FD),
     Row("FDADDTOFL", GA, &S::FDADDTOFL),
     Row("FDADDTOSECFL", GA, &S::FDADDTOSECFL),
@@ -81,42 +81,42 @@ constexpr std::array<KeywordRow, 68> kKeywords = {{
     Row("FDADDTOSECLIST", GA, &S::FDADDTOSECLIST),
     Row("FDPACKFL", G, &S::FDPACKFL),
     Row("FDPACKSECFL", G, &S::FDPACKSECFL),
-    Row("FDCFGNAME", G, K::ExistingFile, &S::FDCFGNAME),
-    Row("FDFLNAME", G, K::CreatableFile, &S::FDFLNAME),
-    Row("FDSECFLNAME", G, K::CreatableFile, &S::FDSECFLNAME),
-    Row("FDPACKFLNAME", G, K::CreatableFile, &S::FDPACKFLNAME),
-    Row("FDPACKSECFLNAME", G, K::CreatableFile, &S::FDPACKSECFLNAME),
-    Row("FDLISTNAME", G, K::CreatableFile, &S::FDLISTNAME),
-    Row("FDSECLISTNAME", G, K::CreatableFile, &S::FDSECLISTNAME),
-    Row("FDALIASNAME", G, K::CreatableFile, &S::FDALIASNAME),
-    Row("FDSECALIASNAME", G, K::CreatableFile, &S::FDSECALIASNAME),
-    Row("SYSTEMNAME", G, K::Text, &S::SYSTEMNAME),
-    Row("SYSOPNAME", G, K::Text, &S::SYSOPNAME),
-    Row("LISTHEAD", G, K::ExistingFile, &S::LISTHEAD),
-    Row("LISTFOOT", G, K::ExistingFile, &S::LISTFOOT),
-    Row("AREAHEAD", GA, K::ExistingFile, &S::AREAHEAD),
-    Row("AREAFOOT", GA, K::ExistingFile, &S::AREAFOOT),
-    Row("INCLUDE", GA, K::ExistingFile, &S::INCLUDE),
-    Row("EXCLUDE", GA, K::ExistingFile, &S::EXCLUDE),
-    Row("PACKCOMMAND", G, K::ExistingFile, &S::PACKCOMMAND),
-    Row("PACKPARAMETERS", G, K::Text, &S::PACKPARAMETERS),
+    Row("FDCFGNAME", G, K::kExistingFile, &S::FDCFGNAME),
+    Row("FDFLNAME", G, K::kCreatableFile, &S::FDFLNAME),
+    Row("FDSECFLNAME", G, K::kCreatableFile, &S::FDSECFLNAME),
+    Row("FDPACKFLNAME", G, K::kCreatableFile, &S::FDPACKFLNAME),
+    Row("FDPACKSECFLNAME", G, K::kCreatableFile, &S::FDPACKSECFLNAME),
+    Row("FDLISTNAME", G, K::kCreatableFile, &S::FDLISTNAME),
+    Row("FDSECLISTNAME", G, K::kCreatableFile, &S::FDSECLISTNAME),
+    Row("FDALIASNAME", G, K::kCreatableFile, &S::FDALIASNAME),
+    Row("FDSECALIASNAME", G, K::kCreatableFile, &S::FDSECALIASNAME),
+    Row("SYSTEMNAME", G, K::kText, &S::SYSTEMNAME),
+    Row("SYSOPNAME", G, K::kText, &S::SYSOPNAME),
+    Row("LISTHEAD", G, K::kExistingFile, &S::LISTHEAD),
+    Row("LISTFOOT", G, K::kExistingFile, &S::LISTFOOT),
+    Row("AREAHEAD", GA, K::kExistingFile, &S::AREAHEAD),
+    Row("AREAFOOT", GA, K::kExistingFile, &S::AREAFOOT),
+    Row("INCLUDE", GA, K::kExistingFile, &S::INCLUDE),
+    Row("EXCLUDE", GA, K::kExistingFile, &S::EXCLUDE),
+    Row("PACKCOMMAND", G, K::kExistingFile, &S::PACKCOMMAND),
+    Row("PACKPARAMETERS", G, K::kText, &S::PACKPARAMETERS),
     Row("SWAPTOEMS", G, &S::SWAPTOEMS),
     Row("SWAPTODISK", G, &S::SWAPTODISK),
     Row("DELLISTS", G, &S::DELLISTS),
     Row("DELOFFLINES", GA, &S::DELOFFLINES),
-    Row("NEWFILESDAYS", GA, K::Number0To255, &S::NEWFILESDAYS),
+    Row("NEWFILESDAYS", GA, K::kNumber0To255, &S::NEWFILESDAYS),
     Row("NEWFILESCHAR", G, &S::NEWFILESCHAR),
     Row("TEMPLATECHAR", G, &S::TEMPLATECHAR),
-    Row("BTPASSWORD", GA, K::Text, &S::BTPASSWORD),
-    Row("FILESBBS", GA, K::PlainFileName, &S::FILESBBS),
-    Row("OFFLINEDESCR", GA, K::Text, &S::OFFLINEDESCR),
-    Row("NODESCRIPTION", GA, K::Text, &S::NODESCRIPTION),
+    Row("BTPASSWORD", GA, K::kText, &S::BTPASSWORD),
+    Row("FILESBBS", GA, K::kPlainFileName, &S::FILESBBS),
+    Row("OFFLINEDESCR", GA, K::kText, &S::OFFLINEDESCR),
+    Row("NODESCRIPTION", GA, K::kText, &S::NODESCRIPTION),
     Row("WRAPDESCRIPTION", GA, &S::WRAPDESCRIPTION),
-    Row("WRAPWIDTH", GA, K::Number20To200, &S::WRAPWIDTH),
-    Row("BYTESWIDTH", GA, K::Number3To20, &S::BYTESWIDTH),
-    Row("AREANAME", A, K::Text, &S::AREANAME),
-    Row("AREADIR", A, K::Directory, &S::AREADIR),
-    Row("TEMPDIR", G, K::Directory, &S::TEMPDIR),
+    Row("WRAPWIDTH", GA, K::kNumber20To200, &S::WRAPWIDTH),
+    Row("BYTESWIDTH", GA, K::kNumber3To20, &S::BYTESWIDTH),
+    Row("AREANAME", A, K::kText, &S::AREANAME),
+    Row("AREADIR", A, K::kDirectory, &S::AREADIR),
+    Row("TEMPDIR", G, K::kDirectory, &S::TEMPDIR),
 }};
 
 int HexDigit(char c) {
@@ -190,26 +190,26 @@ bool ReadConfigNumber(const std::string& value, int* out) {
 void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
                        SettingsBlock* block) {
   switch (row.kind) {
-    case ValueKind::YesNo:
+    case ValueKind::kYesNo:
       block->*row.flag = line.value == "YES";
       break;
-    case ValueKind::ExistingFile:
-    case ValueKind::PlainFileName:
-    case ValueKind::CreatableFile:
+    case ValueKind::kExistingFile:
+    case ValueKind::kPlainFileName:
+    case ValueKind::kCreatableFile:
       block->*row.text = line.value;
       break;
-    case ValueKind::Directory:
+    case ValueKind::kDirectory:
       block->*row.text = host::AddBackslash(line.value);
       break;
-    case ValueKind::Character:
+    case ValueKind::kCharacter:
       block->*row.character = line.raw_value.empty() ? '\0' : line.raw_value[0];
       break;
-    case ValueKind::Text:
+    case ValueKind::kText:
       block->*row.text = line.raw_value;
       break;
-    case ValueKind::Number3To20:
-    case ValueKind::Number20To200:
-    case ValueKind::Number0To255: {
+    case ValueKind::kNumber3To20:
+    case ValueKind::kNumber20To200:
+    case ValueKind::kNumber0To255: {
       int number = 0;
       if (ReadConfigNumber(line.value, &number)) {
         block->*row.number = static_cast<std::uint8_t>(number);

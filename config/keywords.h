@@ -10,16 +10,16 @@
 
 /// The kind of a keyword's value: how it is checked and how it is stored.
 enum class ValueKind {
-  YesNo,          // "YES" or "NO"; a flag
-  ExistingFile,   // a file that must exist
-  PlainFileName,  // a name without a path when given in [GLOBAL]
-  Character,      // exactly one character
-  Text,           // free text, letter case and blanks as written
-  Number3To20,
-  Number20To200,
-  Number0To255,
-  CreatableFile,  // a file that the run can create
-  Directory,      // an existing directory, kept with its backslash
+  kYesNo,          // "YES" or "NO"; a flag
+  kExistingFile,   // a file that must exist
+  kPlainFileName,  // a name without a path when given in [GLOBAL]
+  kCharacter,      // exactly one character
+  kText,           // free text, letter case and blanks as written
+  kNumber3To20,
+  kNumber20To200,
+  kNumber0To255,
+  kCreatableFile,  // a file that the run can create
+  kDirectory,      // an existing directory, kept with its backslash
 };
 
 /// The nine bracketed regions of the configuration file, in file order.

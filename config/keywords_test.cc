@@ -33,7 +33,7 @@ TEST(KeywordsTest, RegionTableInFileOrder) {
   }
   EXPECT_EQ(kGlobalRegion, RegionTable()[0].bit);
   EXPECT_EQ(kAreaRegion, RegionTable()[1].bit);
-  // Two rows as the description writes them.
+  // Two rows in the hexadecimal form the masks are usually read in.
   EXPECT_EQ(0xC000, FindRegion("[AREA]")->predecessors);
   EXPECT_EQ(0xE000, FindRegion("[KNOWNREQLIST]")->predecessors);
 }
@@ -98,18 +98,18 @@ TEST(KeywordsTest, RegionsOfEveryKeyword) {
 TEST(KeywordsTest, KindOfEveryKeyword) {
   using K = ValueKind;
   const std::map<std::string, ValueKind> listed = {
-      {"NEWFILESDAYS", K::Number0To255},  {"WRAPWIDTH", K::Number20To200},
-      {"BYTESWIDTH", K::Number3To20},     {"NEWFILESCHAR", K::Character},
-      {"TEMPLATECHAR", K::Character},     {"BTCFGNAME", K::ExistingFile},
-      {"FDCFGNAME", K::ExistingFile},     {"LISTHEAD", K::ExistingFile},
-      {"LISTFOOT", K::ExistingFile},      {"AREAHEAD", K::ExistingFile},
-      {"AREAFOOT", K::ExistingFile},      {"INCLUDE", K::ExistingFile},
-      {"EXCLUDE", K::ExistingFile},       {"PACKCOMMAND", K::ExistingFile},
-      {"SYSTEMNAME", K::Text},            {"SYSOPNAME", K::Text},
-      {"PACKPARAMETERS", K::Text},        {"BTPASSWORD", K::Text},
-      {"OFFLINEDESCR", K::Text},          {"NODESCRIPTION", K::Text},
-      {"AREANAME", K::Text},              {"FILESBBS", K::PlainFileName},
-      {"AREADIR", K::Directory},          {"TEMPDIR", K::Directory}};
+      {"NEWFILESDAYS", K::kNumber0To255},  {"WRAPWIDTH", K::kNumber20To200},
+      {"BYTESWIDTH", K::kNumber3To20},     {"NEWFILESCHAR", K::kCharacter},
+      {"TEMPLATECHAR", K::kCharacter},     {"BTCFGNAME", K::kExistingFile},
+      {"FDCFGNAME", K::kExistingFile},     {"LISTHEAD", K::kExistingFile},
+      {"LISTFOOT", K::kExistingFile},      {"AREAHEAD", K::kExistingFile},
+      {"AREAFOOT", K::kExistingFile},      {"INCLUDE", K::kExistingFile},
+      {"EXCLUDE", K::kExistingFile},       {"PACKCOMMAND", K::kExistingFile},
+      {"SYSTEMNAME", K::kText},            {"SYSOPNAME", K::kText},
+      {"PACKPARAMETERS", K::kText},        {"BTPASSWORD", K::kText},
+      {"OFFLINEDESCR", K::kText},          {"NODESCRIPTION", K::kText},
+      {"AREANAME", K::kText},              {"FILESBBS", K::kPlainFileName},
+      {"AREADIR", K::kDirectory},          {"TEMPDIR", K::kDirectory}};
   std::size_t listed_found = 0;
   std::size_t creatable = 0;
   for (const KeywordRow& row : KeywordTable()) {
@@ -120,10 +120,10 @@ TEST(KeywordsTest, KindOfEveryKeyword) {
       ++listed_found;
       EXPECT_EQ(it->second, row.kind);
     } else if (row.flag != nullptr) {
-      EXPECT_EQ(K::YesNo, row.kind);
+      EXPECT_EQ(K::kYesNo, row.kind);
     } else {
       ++creatable;
-      EXPECT_EQ(K::CreatableFile, row.kind);
+      EXPECT_EQ(K::kCreatableFile, row.kind);
       EXPECT_EQ("NAME", name.substr(name.size() - 4));
     }
   }
@@ -189,11 +189,11 @@ TEST(KeywordsTest, EveryRowHasItsOwnTargetOfTheRightType) {
                   (row.number != nullptr) + (row.character != nullptr);
     EXPECT_EQ(1, targets);
     switch (row.kind) {
-      case ValueKind::YesNo: EXPECT_NE(nullptr, row.flag); break;
-      case ValueKind::Character: EXPECT_NE(nullptr, row.character); break;
-      case ValueKind::Number3To20:
-      case ValueKind::Number20To200:
-      case ValueKind::Number0To255: EXPECT_NE(nullptr, row.number); break;
+      case ValueKind::kYesNo: EXPECT_NE(nullptr, row.flag); break;
+      case ValueKind::kCharacter: EXPECT_NE(nullptr, row.character); break;
+      case ValueKind::kNumber3To20:
+      case ValueKind::kNumber20To200:
+      case ValueKind::kNumber0To255: EXPECT_NE(nullptr, row.number); break;
       default: EXPECT_NE(nullptr, row.text); break;
     }
     for (const KeywordRow* other : rows) {

@@ -82,39 +82,39 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
                        const ConfigLine& line) {
   const std::string& value = line.value;
   switch (row.kind) {
-    case ValueKind::YesNo:
+    case ValueKind::kYesNo:
       if (value.empty()) return "YES or NO is missing";
       if (value != "YES" && value != "NO") {
         return "Valid values are only YES or NO";
       }
       return "";
-    case ValueKind::ExistingFile:
+    case ValueKind::kExistingFile:
       return CheckNamed(value, "Filename is missing", "Couldn't find file",
                         host::FileExists, state.host);
-    case ValueKind::PlainFileName:
+    case ValueKind::kPlainFileName:
       // In an [AREA] the name may carry a path: it is joined with AREADIR
       // only when it is plain.
       if (state.current->bit == kGlobalRegion && !host::IsPlainFileName(value)) {
         return "Only filename allowed";
       }
       return "";
-    case ValueKind::Character:
+    case ValueKind::kCharacter:
       if (value.empty()) return "Character is missing";
       if (value.size() > 1) return "Only one character is allowed";
       return "";
-    case ValueKind::Text:
+    case ValueKind::kText:
       if (value.empty()) return "Text is missing";
       return "";
-    case ValueKind::Number3To20:
+    case ValueKind::kNumber3To20:
       return CheckNumber(value, 3, 20, RangeMessage(3, 20));
-    case ValueKind::Number20To200:
+    case ValueKind::kNumber20To200:
       return CheckNumber(value, 20, 200, RangeMessage(20, 200));
-    case ValueKind::Number0To255:
+    case ValueKind::kNumber0To255:
       return CheckNumber(value, 0, 255, "Trying to get value failed");
-    case ValueKind::CreatableFile:
+    case ValueKind::kCreatableFile:
       return CheckNamed(value, "Filename is missing", "Couldn't create file",
                         host::CanCreateFile, state.host);
-    case ValueKind::Directory:
+    case ValueKind::kDirectory:
       return CheckNamed(value, "Directoryname is missing",
                         "Couldn't find directory", host::DirectoryExists,
                         state.host);
@@ -132,14 +132,14 @@ bool CheckName(ParseState& state, ValueKind kind, const std::string& value) {
   bool passes = true;
   const char* message = "Couldn't find ";
   switch (kind) {
-    case ValueKind::ExistingFile:
+    case ValueKind::kExistingFile:
       passes = host::FileExists(state.host, value, &err);
       break;
-    case ValueKind::CreatableFile:
+    case ValueKind::kCreatableFile:
       passes = host::CanCreateFile(state.host, value, &err);
       message = "Couldn't create ";
       break;
-    case ValueKind::Directory:
+    case ValueKind::kDirectory:
       passes = host::DirectoryExists(state.host, value, &err);
       break;
     default:
@@ -152,7 +152,7 @@ bool CheckName(ParseState& state, ValueKind kind, const std::string& value) {
 
 /// Notes a file that the run reads, so that no output replaces it.
 void NoteInput(ParseState& state, ValueKind kind, const std::string& value) {
-  if (kind == ValueKind::ExistingFile && !value.empty()) {
+  if (kind == ValueKind::kExistingFile && !value.empty()) {
     state.config->input_files.push_back(value);
   }
 }
@@ -190,7 +190,7 @@ bool CheckAreaRegion(ParseState& state) {
   const SettingsBlock& block = state.scratch;
   for (const KeywordRow& row : KeywordTable()) {
     if ((row.regions & kAreaRegion) == 0 || row.text == nullptr) continue;
-    if (row.kind == ValueKind::PlainFileName) {
+    if (row.kind == ValueKind::kPlainFileName) {
       if (!CheckDescriptionList(state)) return false;
     } else {
       if (!CheckName(state, row.kind, block.*row.text)) return false;

@@ -5,8 +5,10 @@
 #include <string>
 
 /// Everything one configuration can set: one field per keyword, named after
-/// it. A plain value: copying it copies everything. Texts are byte strings of
-/// at most 255 characters; file and directory names are stored in capitals,
+/// it letter for letter (FLNAME, not fl_name), the one exception to
+/// snake_case fields, so that what a keyword does is found by its name. A
+/// plain value: copying it copies everything. Texts are byte strings of at
+/// most 255 characters; file and directory names are stored in capitals,
 /// directories with their trailing backslash.
 struct SettingsBlock {
   bool FL = false;

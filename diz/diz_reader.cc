@@ -78,7 +78,7 @@ la_ssize_t ReadCallback(archive* a, void* data, const void** buffer) {
   return static_cast<la_ssize_t>(state.chunk.size());
 }
 
-la_int64_t SkipCallback(archive* a, void* data, la_int64_t request) {
+la_int64_t SkipCallback(archive*, void* data, la_int64_t request) {
   SourceState& state = *static_cast<SourceState*>(data);
   if (request <= 0 || state.position >= state.source->size) return 0;
   std::uint64_t left = state.source->size - state.position;

@@ -80,7 +80,7 @@ bool HostPath(Host& host, const std::string& dos_name, std::string* out,
     }
     // Without a separator the name is relative to the current directory.
   } else if (IsSeparator(dos_name[0])) {
-    path = "/";
+    path.assign(1, '/');
   }
 
   bool missing = false;

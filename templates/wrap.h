@@ -6,13 +6,9 @@
 
 struct SettingsBlock;
 
-/// Removes and returns the next piece of at most width characters from the
-/// front of text: up to and including the last space within width, else a
-/// hard cut; a text not longer than width is taken whole.
-std::string CutPiece(std::string* text, int width);
-
 /// The lines an entry line is written as when descriptions are wrapped: the
 /// first piece, then continuation lines indented to the description column.
+/// Pieces are cut as CutPiece (util/charset.h) cuts code page 437 text.
 std::vector<std::string> WrapEntryLine(const std::string& line,
                                        const SettingsBlock& settings);
 

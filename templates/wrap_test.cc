@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "util/charset.h"
 
 namespace {
 
+// The piece rule as the lists use it: code page 437, one byte a character.
 TEST(CutPieceTest, Cases) {
   struct Case {
     std::string text;
@@ -37,7 +39,7 @@ TEST(CutPieceTest, Cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " / " + std::to_string(c.width));
     std::string text = c.text;
-    EXPECT_EQ(c.piece, CutPiece(&text, c.width));
+    EXPECT_EQ(c.piece, CutPiece(Charset::kCp437, &text, c.width));
     EXPECT_EQ(c.rest, text);
   }
 }

@@ -55,16 +55,16 @@ std::map<std::string, std::string> SectionItems(
 
 std::string KindText(ValueKind kind) {
   switch (kind) {
-    case ValueKind::YesNo: return "yes/no";
-    case ValueKind::ExistingFile: return "existing file";
-    case ValueKind::PlainFileName: return "file name";
-    case ValueKind::Character: return "character";
-    case ValueKind::Text: return "text";
-    case ValueKind::Number3To20: return "number 3 to 20";
-    case ValueKind::Number20To200: return "number 20 to 200";
-    case ValueKind::Number0To255: return "number 0 to 255";
-    case ValueKind::CreatableFile: return "output file";
-    case ValueKind::Directory: return "directory";
+    case ValueKind::kYesNo: return "yes/no";
+    case ValueKind::kExistingFile: return "existing file";
+    case ValueKind::kPlainFileName: return "file name";
+    case ValueKind::kCharacter: return "character";
+    case ValueKind::kText: return "text";
+    case ValueKind::kNumber3To20: return "number 3 to 20";
+    case ValueKind::kNumber20To200: return "number 20 to 200";
+    case ValueKind::kNumber0To255: return "number 0 to 255";
+    case ValueKind::kCreatableFile: return "output file";
+    case ValueKind::kDirectory: return "directory";
   }
   return "a kind the manual has no word for";
 }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "templates/wrap.h"
 #include "util/charset.h"
 #include "util/strings.h"
 
@@ -91,7 +90,9 @@ void CheckPieces(Charset charset, const std::string& text, int width) {
     Check(piece_width <= most);
     widths += piece_width;
     joined += piece;
-    if (IsCodePage(charset)) Check(CutPiece(&byte_rest, width) == piece);
+    if (IsCodePage(charset)) {
+      Check(CutPiece(Charset::kCp437, &byte_rest, width) == piece);
+    }
   }
   Check(joined == text);
   Check(widths == TextWidth(charset, text));

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "templates/wrap.h"
 #include "util/strings.h"
 
 namespace {
@@ -285,7 +284,8 @@ TEST(CharsetTest, CodePagesMatchTheByteFunctions) {
                   PadCentre(charset, text, width, '-'));
         std::string bytes = text;
         std::string chars = text;
-        EXPECT_EQ(CutPiece(&bytes, width), CutPiece(charset, &chars, width));
+        EXPECT_EQ(CutPiece(Charset::kCp437, &bytes, width),
+                  CutPiece(charset, &chars, width));
         EXPECT_EQ(bytes, chars);
       }
     }

@@ -74,21 +74,6 @@ std::string TrimSide(const std::string& text, char mode, char c) {
   return text.substr(begin, end - begin);
 }
 
-int RPos(const std::string& pattern, const std::string& text, int start) {
-  int p = static_cast<int>(pattern.size());
-  int n = static_cast<int>(text.size());
-  if (n == 0 || p == 0 || p > n || start <= 0 || start > n || start < p) {
-    return 0;
-  }
-  for (int last = start; last >= p; --last) {
-    if (text.compare(static_cast<std::size_t>(last - p),
-                     static_cast<std::size_t>(p), pattern) == 0) {
-      return last - p + 1;
-    }
-  }
-  return 0;
-}
-
 char NationalUpCase(char c) {
   switch (static_cast<unsigned char>(c)) {
     case 0x81: return static_cast<char>(0x9A);

@@ -37,10 +37,6 @@ std::string TrimChar(const std::string& text, char c);
 /// "L"/"l": trims the start only; "T"/"t": the end only; else both ends.
 std::string TrimSide(const std::string& text, char mode, char c);
 
-/// Position (from 1) of the rightmost occurrence of pattern ending at or
-/// before start; 0 when there is none.
-int RPos(const std::string& pattern, const std::string& text, int start);
-
 /// The upper-case character by the code page 437 national table, else ASCII.
 char NationalUpCase(char c);
 

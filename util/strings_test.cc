@@ -108,35 +108,6 @@ TEST(StringsTest, TrimCharAndTrimSide) {
   EXPECT_EQ("x", TrimChar("x", ' '));
 }
 
-TEST(StringsTest, RPos) {
-  struct Case {
-    const char* pattern;
-    const char* text;
-    int start;
-    int expected;
-  };
-  const Case cases[] = {
-      {"\\", "C:\\A\\B", 6, 5},
-      {"\\", "C:\\A\\B", 4, 3},
-      {"\\", "C:\\A\\B", 2, 0},
-      {"ab", "abab", 3, 1},
-      {"ab", "abab", 4, 3},
-      {"ab", "abab", 1, 0},  // the start is smaller than the pattern's length
-      {"ab", "abab", 0, 0},
-      {"ab", "abab", 5, 0},  // beyond the text
-      {"", "abab", 3, 0},
-      {"a", "", 1, 0},
-      {"abcde", "abc", 3, 0},
-      {".", "FILES.BBS", 9, 6},
-      {"x", "abc", 3, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.pattern) + " in " + c.text + " from " +
-                 std::to_string(c.start));
-    EXPECT_EQ(c.expected, RPos(c.pattern, c.text, c.start));
-  }
-}
-
 TEST(StringsTest, NationalUpCase) {
   struct Case {
     unsigned char lower;
