@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/console.h"
+#include "console/console.h"
 #include "frame/run.h"
 #include "host/dos_path.h"
 #include "host/fault_host.h"

@@ -14,41 +14,37 @@
 #include <string_view>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/keywords.h"
 #include "config/settings.h"
-#include "frame/run_state.h"
 #include "frame/run_test_support.h"
 #include "host/dos_path.h"
 #include "host/fault_host.h"
 #include "host/fuzz_mailbox.h"
 #include "host/memory_host.h"
+#include "lists/area_directory.h"
 #include "lists/files_bbs.h"
-#include "util/file_helpers.h"
 
 namespace {
 
 constexpr std::size_t kMaxAreas = 4;
 
-std::vector<SettingsBlock> Areas(const std::vector<std::string>& options,
-                                 host::MemoryHost& fs) {
+std::vector<SettingsBlock> Areas(const std::vector<std::string>& options) {
   SettingsBlock defaults;
   defaults.AREADIR = "C:\\FILES\\";
   defaults.TEMPDIR = "C:\\TMP\\";
-  std::vector<SettingsBlock> areas = {defaults};
-  RunState run(fs);
+  std::vector<AreaRegion> regions(1);
   for (const std::string& line : options) {
     if (line == "[AREA]") {
-      if (areas.size() == kMaxAreas) break;
-      areas.push_back(defaults);
+      if (regions.size() == kMaxAreas) break;
+      regions.emplace_back();
       continue;
     }
-    BindKeywordTable(run, &areas.back());
-    ApplyKeywordLine(run, line);
+    regions.back().keyword_lines.push_back(line);
   }
-  for (SettingsBlock& area : areas) {
-    if (IsPlainFileName(area.FILESBBS)) {
-      area.FILESBBS = area.AREADIR + area.FILESBBS;
-    }
+  std::vector<SettingsBlock> areas;
+  for (const AreaRegion& region : regions) {
+    areas.push_back(AreaSettings(defaults, region));
   }
   return areas;
 }
@@ -72,13 +68,17 @@ std::string DirectoryOf(const host::MemoryHost& fs, const std::string& path) {
 std::vector<int> Maintain(host::Host& h, host::MemoryHost& fs,
                           const std::vector<SettingsBlock>& areas,
                           bool check_old) {
-  RunState run(h);
   std::vector<int> codes;
   for (const SettingsBlock& area : areas) {
     std::string path = PathOf(fs, area.FILESBBS);
     bool existed = fs.Peek(path).type == host::EntryType::kFile;
     std::string old = fs.Contents(path);
-    codes.push_back(ExitCodeOf([&] { MaintainFilesBbs(run, area); }, 0));
+    AreaDirectory directory;
+    codes.push_back(ExitCodeOf(
+        [&](RunError* error) {
+          return MaintainFilesBbs(h, area, &directory, error);
+        },
+        0));
     if (check_old && existed) {
       bool kept = false;
       std::string dir = DirectoryOf(fs, path);
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::string_view text(reinterpret_cast<const char*>(data), size);
   host::MemoryHost reference_fs;
   fuzz::Mailbox box = fuzz::LoadMailbox(text, reference_fs);
-  std::vector<SettingsBlock> areas = Areas(box.options, reference_fs);
+  std::vector<SettingsBlock> areas = Areas(box.options);
   std::vector<int> reference = Maintain(reference_fs, reference_fs, areas, true);
 
   host::MemoryHost fs;

@@ -11,8 +11,7 @@
 
 #include "config/keywords.h"
 #include "config/settings.h"
-#include "frame/console.h"
-#include "frame/run_state.h"
+#include "console/console.h"
 #include "frame/run_test_support.h"
 #include "host/fuzz_mailbox.h"
 #include "host/memory_host.h"
@@ -30,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fs.AddDirectory("/BT");
   fs.AddDirectory("/FD");
   fs.AddFile(frontdoor ? "/FD/SETUP.FD" : "/BT/BINKLEY.CFG", file);
-  RunState run(fs);
-  SettingsBlock& s = run.GlobalSettings;
+  Console console(fs);
+  SettingsBlock s;
   if (flags & 2) s.SYSOPNAME = "Given Sysop";
   if (flags & 4) s.SYSTEMNAME = "Given System";
   if (flags & 8) {
@@ -54,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const SettingsBlock given = s;
 
   int code = ExitCodeOf(
-      [&] { frontdoor ? ImportFrontDoorSetup(run) : ImportBinkleySetup(run); },
+      [&](RunError* error) {
+        return frontdoor ? ImportFrontDoorSetup(fs, console, &s, error)
+                         : ImportBinkleySetup(fs, console, &s, error);
+      },
       0);
   fuzz::Check(code == 0 || code == exit_code::kConfig);
   for (const KeywordRow& row : KeywordTable()) {

@@ -211,7 +211,7 @@ TEST_F(PackerTest, PackTableRows) {
 
 TEST_F(PackerTest, ConsolePicture) {
   run.settings.FLPACKFL = true;
-  host.on_child = [](const host::MemoryHost::ChildCall& call,
+  host.on_child = [](const host::MemoryHost::ChildCall&,
                      host::MemoryHost& h) {
     EXPECT_TRUE(h.Exists(kSwapPath));  // held while the archiver runs
     h.WriteConsole("  adding: ALLFILES.TXT (deflated 71%)\n");
