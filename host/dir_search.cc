@@ -42,6 +42,23 @@ bool IsVisibleName(const std::string& name) {
   return true;
 }
 
+// The files in the order the search delivers them: by upper-cased name, then
+// by name, in byte order.
+void InSearchOrder(std::vector<FoundFile> found,
+                   std::vector<FoundFile>* out) {
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  keys.reserve(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    keys.emplace_back(AsciiUpperText(found[i].name), i);
+  }
+  std::sort(keys.begin(), keys.end(), [&found](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return found[a.second].name < found[b.second].name;
+  });
+  out->reserve(found.size());
+  for (const auto& key : keys) out->push_back(std::move(found[key.second]));
+}
+
 }  // namespace
 
 bool DosPatternMatch(const std::string& pattern, const std::string& name) {
@@ -95,17 +112,7 @@ ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
     found.push_back(std::move(file));
   }
 
-  std::vector<std::pair<std::string, std::size_t>> keys;
-  keys.reserve(found.size());
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    keys.emplace_back(AsciiUpperText(found[i].name), i);
-  }
-  std::sort(keys.begin(), keys.end(), [&found](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return found[a.second].name < found[b.second].name;
-  });
-  result->reserve(found.size());
-  for (const auto& key : keys) result->push_back(std::move(found[key.second]));
+  InSearchOrder(std::move(found), result);
   return ReadStatus::kOk;
 }
 

@@ -70,10 +70,10 @@ std::vector<ListKind> CountedLists(const SettingsBlock& area) {
 
 // Adds one entry to the run totals and the area's counts of every counted
 // list.
-void CountEntry(ListRun& lr, const std::vector<ListKind>& counted,
+void CountEntry(ListRun& list_run, const std::vector<ListKind>& counted,
                 const ListCounts& entry) {
   for (ListKind kind : counted) {
-    ListCounter& c = lr.counters[kind];
+    ListCounter& c = list_run.counters[kind];
     for (ListCounts* counts : {&c.total, &c.area}) {
       counts->files += entry.files;
       counts->new_files += entry.new_files;
@@ -87,7 +87,7 @@ void CountEntry(ListRun& lr, const std::vector<ListKind>& counted,
 // characters are a plain file name), counted in the counted lists: the
 // file's size, date and new-file mark when the area directory holds it,
 // else the offline text.
-bool EntryLine(ListRun& lr, const SettingsBlock& area, AreaDirectory& directory,
+bool EntryLine(ListRun& list_run, const SettingsBlock& area, AreaDirectory& directory,
                const std::string& host_dir,
                const std::vector<ListKind>& counted, const std::string& line,
                std::string* entry, RunError* error) {
@@ -102,7 +102,7 @@ bool EntryLine(ListRun& lr, const SettingsBlock& area, AreaDirectory& directory,
   if (found != nullptr) {
     // The listing was taken before maintenance rewrote the description
     // list, so size and date come from the file as it is now.
-    status = lr.host.Stat(host::JoinHostPath(host_dir, found->name));
+    status = list_run.host.Stat(host::JoinHostPath(host_dir, found->name));
     // A file that cannot be examined is no offline one.
     if (status.type == host::EntryType::kError) {
       return AreaReadFailure(error, area.AREADIR + found->name, status.error);
@@ -115,24 +115,24 @@ bool EntryLine(ListRun& lr, const SettingsBlock& area, AreaDirectory& directory,
     counts.offline = 1;
   } else {
     const host::LocalDateTime& date = status.modified;
-    bool is_new = IsWithinDays(lr.host, area.NEWFILESDAYS, date.year,
+    bool is_new = IsWithinDays(list_run.host, area.NEWFILESDAYS, date.year,
                                date.month, date.day);
     char mark = is_new ? area.NEWFILESCHAR : ' ';
     *entry = FileEntryLine(
         name_field, status.size,
-        FormatDateText(lr.country, date.year, date.month, date.day), mark,
+        FormatDateText(list_run.country, date.year, date.month, date.day), mark,
         description, bytes_width);
     counts.files = 1;
     counts.new_files = is_new ? 1 : 0;
     counts.bytes = static_cast<std::int64_t>(status.size);
   }
-  CountEntry(lr, counted, counts);
+  CountEntry(list_run, counted, counts);
   return true;
 }
 
 // Every line of the description list to the file lists: entries as
 // EntryLine makes them, every other line exactly as read.
-bool WriteEntries(ListRun& lr, const SettingsBlock& area,
+bool WriteEntries(ListRun& list_run, const SettingsBlock& area,
                   AreaDirectory& directory, const std::string& host_dir,
                   std::string contents, RunError* error) {
   const std::vector<ListKind> counted = CountedLists(area);
@@ -141,11 +141,11 @@ bool WriteEntries(ListRun& lr, const SettingsBlock& area,
   while (reader.Next(&line)) {
     std::string entry = line;
     if (host::IsPlainFileName(line.substr(0, 12)) &&
-        !EntryLine(lr, area, directory, host_dir, counted, line, &entry,
+        !EntryLine(list_run, area, directory, host_dir, counted, line, &entry,
                    error)) {
       return false;
     }
-    if (!WriteListLine(lr, area, entry, LineScope::kArea, LinePart::kEntry,
+    if (!WriteListLine(list_run, area, entry, LineScope::kArea, LinePart::kEntry,
                        true, error)) {
       return false;
     }
@@ -184,7 +184,7 @@ const RequestRow kRequestRows[] = {
 };
 
 // The BinkleyTerm and FrontDoor request entries of the area.
-bool WriteRequestEntries(ListRun& lr, const SettingsBlock& area,
+bool WriteRequestEntries(ListRun& list_run, const SettingsBlock& area,
                          RunError* error) {
   for (const RequestRow& row : kRequestRows) {
     if (!(area.*row.mailer) || !(area.*row.add)) continue;
@@ -196,8 +196,8 @@ bool WriteRequestEntries(ListRun& lr, const SettingsBlock& area,
     }
     if (shared) continue;
     bool written = row.patterns
-                       ? WritePatternEntries(lr, area, row.kind, error)
-                       : WriteDirectoryEntry(lr, area, row.kind, error);
+                       ? WritePatternEntries(list_run, area, row.kind, error)
+                       : WriteDirectoryEntry(list_run, area, row.kind, error);
     if (!written) return false;
   }
   return true;
@@ -205,9 +205,9 @@ bool WriteRequestEntries(ListRun& lr, const SettingsBlock& area,
 
 }  // namespace
 
-bool ProcessArea(Console& console, ListRun& lr, const SettingsBlock& area,
+bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
                  RunError* error) {
-  ZeroAreaCounters(lr.counters);
+  ZeroAreaCounters(list_run.counters);
   console.StatusLine("Processing Area: " + area.AREANAME);
 
   // The area directory is looked up before the maintenance touches
@@ -215,17 +215,17 @@ bool ProcessArea(Console& console, ListRun& lr, const SettingsBlock& area,
   // description list as it was.
   AreaDirectory directory;
   std::string host_dir, path, contents, err;
-  if (!AreaHostPath(lr.host, area.AREADIR, &host_dir, error) ||
-      !MaintainFilesBbs(lr.host, area, &directory, error) ||
-      !WriteAreaHeader(lr, area, error) ||
-      !DescriptionListPath(lr.host, area, directory, host_dir, &path, error)) {
+  if (!AreaHostPath(list_run.host, area.AREADIR, &host_dir, error) ||
+      !MaintainFilesBbs(list_run.host, area, &directory, error) ||
+      !WriteAreaHeader(list_run, area, error) ||
+      !DescriptionListPath(list_run.host, area, directory, host_dir, &path, error)) {
     return false;
   }
-  if (lr.host.ReadFile(path, &contents, &err) != host::ReadStatus::kOk) {
+  if (list_run.host.ReadFile(path, &contents, &err) != host::ReadStatus::kOk) {
     return AreaReadFailure(error, area.FILESBBS, err);
   }
-  return WriteEntries(lr, area, directory, host_dir, std::move(contents),
+  return WriteEntries(list_run, area, directory, host_dir, std::move(contents),
                       error) &&
-         WriteAreaFooter(lr, area, error) &&
-         WriteRequestEntries(lr, area, error);
+         WriteAreaFooter(list_run, area, error) &&
+         WriteRequestEntries(list_run, area, error);
 }

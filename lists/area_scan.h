@@ -13,7 +13,7 @@ struct SettingsBlock;
 /// area's request entries. Counts the entries per file list. Fails on a
 /// missing request-list name (exit code 3), on maintenance failures (4) and
 /// on whatever writing the lists meets.
-bool ProcessArea(Console& console, ListRun& lr, const SettingsBlock& area,
+bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
                  RunError* error);
 
 #endif  // VELDRIX_LISTS_AREA_SCAN_H_

@@ -28,7 +28,7 @@ struct AreaWorld {
   CountryFormat country;
   SettingsBlock global;
   SettingsBlock area_settings;
-  ListRun lr{mem, country};
+  ListRun list_run{mem, country};
 
   AreaWorld() {
     country.available = true;
@@ -52,7 +52,7 @@ struct AreaWorld {
     area().AREANAME = "Games";
     area().AREADIR = "C:\\FILES\\";
     area().FILESBBS = "C:\\FILES\\FILES.BBS";
-    OpenList(mem, lr, ListKind::kFileList, "ALLFILES.TXT",
+    OpenList(mem, list_run, ListKind::kFileList, "ALLFILES.TXT",
              "/cwd/ALLFILES.TXT");
   }
 
@@ -64,14 +64,14 @@ struct AreaWorld {
   }
 
   void Open(ListKind kind, const std::string& name) {
-    OpenList(mem, lr, kind, name, "/cwd/" + name);
+    OpenList(mem, list_run, kind, name, "/cwd/" + name);
   }
 
   // Lists the area; the exit code it fails with (shown on the console), or
   // -1.
   int Process() {
     return ExitCodeOf(
-        [&](RunError* e) { return ProcessArea(console, lr, area_settings, e); },
+        [&](RunError* e) { return ProcessArea(console, list_run, area_settings, e); },
         -1, &console);
   }
 
@@ -82,7 +82,7 @@ struct AreaWorld {
   }
 
   std::string Finish() {
-    CloseLists(mem, lr);
+    CloseLists(mem, list_run);
     return mem.Contents("/cwd/ALLFILES.TXT");
   }
 };
@@ -139,7 +139,7 @@ TEST(AreaScan, EntriesOnlineOfflineAndOtherLines) {
             }),
             list);
   EXPECT_EQ("Processing Area: Games\r\n", w.mem.console());
-  const ListCounter& c = w.lr.counters[ListKind::kFileList];
+  const ListCounter& c = w.list_run.counters[ListKind::kFileList];
   EXPECT_EQ(7, c.total.files);
   EXPECT_EQ(6, c.total.new_files);
   EXPECT_EQ(2, c.total.offline);
@@ -242,7 +242,7 @@ TEST(AreaScan, CountsOnlyTheListsTheAreaFeeds) {
   w.AddAreaFile("A.ZIP", 100, Day(1995, 6, 15));
   w.mem.AddFile("/FILES/FILES.BBS", "A.ZIP       d\r\nB.ZIP\r\n");
   // Run totals from earlier areas stay; area values start again.
-  ListCounter& fl = w.lr.counters[ListKind::kFileList];
+  ListCounter& fl = w.list_run.counters[ListKind::kFileList];
   fl.total.files = 10;
   fl.area.files = 4;
   fl.total.bytes = 5000000000LL;
@@ -259,7 +259,7 @@ TEST(AreaScan, CountsOnlyTheListsTheAreaFeeds) {
   EXPECT_EQ(1, fl.area.files);
   EXPECT_EQ(5000000100LL, fl.total.bytes);
   EXPECT_EQ(100, fl.area.bytes);
-  const ListCounter& avail = w.lr.counters[ListKind::kAvail];
+  const ListCounter& avail = w.list_run.counters[ListKind::kAvail];
   EXPECT_EQ(0, avail.total.files);
   EXPECT_EQ(0, avail.total.offline);
   EXPECT_EQ(0, avail.total.bytes);
@@ -284,13 +284,13 @@ TEST(AreaScan, RequestEntries) {
   a.FDADDTOLIST = true;
   a.FDADDTOSECLIST = true;
   w.Open(ListKind::kOkFile, "OKFILE.LST");
-  w.lr.lists[ListKind::kKnownReqList].name = "OKFILE.LST";
-  w.lr.lists[ListKind::kKnownReqList].owner =
+  w.list_run.lists[ListKind::kKnownReqList].name = "OKFILE.LST";
+  w.list_run.lists[ListKind::kKnownReqList].owner =
       static_cast<int>(ListKind::kOkFile);
   w.Open(ListKind::kProtReqList, "PROT.LST");
   w.Open(ListKind::kFdList, "FDLIST.LST");
-  w.lr.lists[ListKind::kFdSecList].name = "FDLIST.LST";
-  w.lr.lists[ListKind::kFdSecList].owner = static_cast<int>(ListKind::kFdList);
+  w.list_run.lists[ListKind::kFdSecList].name = "FDLIST.LST";
+  w.list_run.lists[ListKind::kFdSecList].owner = static_cast<int>(ListKind::kFdList);
   w.Scan();
   EXPECT_EQ(CrLfLines({"C:\\FILES\\* !Secret", "C:\\FILES\\; all !Secret"}),
             w.mem.Contents("/cwd/OKFILE.LST"));

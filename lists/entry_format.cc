@@ -41,10 +41,10 @@ std::string OfflineEntryLine(const std::string& name_field,
   return CutShort(std::move(line));
 }
 
-bool WritePatternEntries(ListRun& lr, const SettingsBlock& area, ListKind list,
+bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area, ListKind list,
                          RunError* error) {
   std::string contents, err;
-  if (host::ReadDosFile(lr.host, area.INCLUDE, &contents, &err) !=
+  if (host::ReadDosFile(list_run.host, area.INCLUDE, &contents, &err) !=
       host::ReadStatus::kOk) {
     // It was there when the configuration was checked: an include list that
     // is gone or unreadable now is a configuration fault.
@@ -56,7 +56,7 @@ bool WritePatternEntries(ListRun& lr, const SettingsBlock& area, ListKind list,
   host::TextLineReader reader(std::move(contents));
   std::string line;
   while (reader.Next(&line)) {
-    if (!AppendListLine(lr.host, lr.lists, list,
+    if (!AppendListLine(list_run.host, list_run.lists, list,
                         CutShort(area.AREADIR + line + suffix), error)) {
       return false;
     }
@@ -64,8 +64,8 @@ bool WritePatternEntries(ListRun& lr, const SettingsBlock& area, ListKind list,
   return true;
 }
 
-bool WriteDirectoryEntry(ListRun& lr, const SettingsBlock& area, ListKind list,
+bool WriteDirectoryEntry(ListRun& list_run, const SettingsBlock& area, ListKind list,
                          RunError* error) {
-  return AppendListLine(lr.host, lr.lists, list,
+  return AppendListLine(list_run.host, list_run.lists, list,
                         host::RemoveBackslash(area.AREADIR), error);
 }

@@ -98,8 +98,8 @@ class RequestEntryTest : public ::testing::Test {
     mem.AddDirectory("/out");
     area.AREADIR = "C:\\FILES\\";
     area.INCLUDE = "INCLUDE.LST";
-    OpenList(mem, lr, ListKind::kOkFile, "OKFILE.LST", "/out/OKFILE.LST");
-    OpenList(mem, lr, ListKind::kFdList, "FDLIST.LST", "/out/FDLIST.LST");
+    OpenList(mem, list_run, ListKind::kOkFile, "OKFILE.LST", "/out/OKFILE.LST");
+    OpenList(mem, list_run, ListKind::kFdList, "FDLIST.LST", "/out/FDLIST.LST");
   }
 
   // Writes the entries as the area scan does; the exit code it fails with
@@ -107,7 +107,7 @@ class RequestEntryTest : public ::testing::Test {
   int Patterns(ListKind list, const std::string& password) {
     area.BTPASSWORD = password;
     return ExitCodeOf(
-        [&](RunError* e) { return WritePatternEntries(lr, area, list, e); }, -1,
+        [&](RunError* e) { return WritePatternEntries(list_run, area, list, e); }, -1,
         &console);
   }
 
@@ -115,7 +115,7 @@ class RequestEntryTest : public ::testing::Test {
   Console console{mem};
   CountryFormat country;
   SettingsBlock area;
-  ListRun lr{mem, country};
+  ListRun list_run{mem, country};
 };
 
 TEST_F(RequestEntryTest, PatternEntriesTakeEveryIncludeLineAsRead) {
@@ -125,7 +125,7 @@ TEST_F(RequestEntryTest, PatternEntriesTakeEveryIncludeLineAsRead) {
               "*.ZIP\r\n; archives\r\n\r\n  *.LZH \n*.TXT");
   Patterns(ListKind::kOkFile, "");
   Patterns(ListKind::kOkFile, "secret");
-  CloseLists(mem, lr);
+  CloseLists(mem, list_run);
   EXPECT_EQ(
       CrLfLines({"C:\\FILES\\*.ZIP", "C:\\FILES\\; archives", "C:\\FILES\\",
                  "C:\\FILES\\  *.LZH ", "C:\\FILES\\*.TXT",
@@ -140,7 +140,7 @@ TEST_F(RequestEntryTest, PatternEntriesTakeEveryIncludeLineAsRead) {
 TEST_F(RequestEntryTest, PatternEntriesAreCutAt255) {
   mem.AddFile("/cwd/INCLUDE.LST", std::string(300, 'A') + "\r\n");
   Patterns(ListKind::kOkFile, "pw");
-  CloseLists(mem, lr);
+  CloseLists(mem, list_run);
   EXPECT_EQ(CrLfLines({CutShort("C:\\FILES\\" + std::string(255, 'A'))}),
             mem.Contents("/out/OKFILE.LST"));
 }
@@ -148,7 +148,7 @@ TEST_F(RequestEntryTest, PatternEntriesAreCutAt255) {
 TEST_F(RequestEntryTest, EmptyIncludeListWritesNothing) {
   mem.AddFile("/cwd/INCLUDE.LST", "");
   Patterns(ListKind::kOkFile, "pw");
-  CloseLists(mem, lr);
+  CloseLists(mem, list_run);
   EXPECT_EQ("", mem.Contents("/out/OKFILE.LST"));
 }
 
@@ -160,12 +160,12 @@ TEST_F(RequestEntryTest, MissingIncludeListEndsTheRun) {
 TEST_F(RequestEntryTest, SharedAndMissingListFiles) {
   mem.AddFile("/cwd/INCLUDE.LST", "*.ZIP\r\n");
   // KNOWNREQLIST shares the OKFILE's file; PROTREQLIST was never created.
-  lr.lists[ListKind::kKnownReqList].name = "OKFILE.LST";
-  lr.lists[ListKind::kKnownReqList].owner =
+  list_run.lists[ListKind::kKnownReqList].name = "OKFILE.LST";
+  list_run.lists[ListKind::kKnownReqList].owner =
       static_cast<int>(ListKind::kOkFile);
   Patterns(ListKind::kKnownReqList, "");
   Patterns(ListKind::kProtReqList, "");
-  CloseLists(mem, lr);
+  CloseLists(mem, list_run);
   EXPECT_EQ(CrLfLines({"C:\\FILES\\*.ZIP"}), mem.Contents("/out/OKFILE.LST"));
 }
 
@@ -184,9 +184,9 @@ TEST_F(RequestEntryTest, DirectoryEntries) {
   for (const Case& c : cases) {
     area.AREADIR = c.areadir;
     RunError error;
-    EXPECT_TRUE(WriteDirectoryEntry(lr, area, ListKind::kFdList, &error));
+    EXPECT_TRUE(WriteDirectoryEntry(list_run, area, ListKind::kFdList, &error));
     want += c.want + "\r\n";
   }
-  CloseLists(mem, lr);
+  CloseLists(mem, list_run);
   EXPECT_EQ(want, mem.Contents("/out/FDLIST.LST"));
 }

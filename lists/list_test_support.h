@@ -14,17 +14,17 @@
 namespace list_test {
 
 /// Opens the host file as the list's own file, as the run driver would.
-inline void OpenList(host::MemoryHost& mem, ListRun& lr, ListKind kind,
+inline void OpenList(host::MemoryHost& mem, ListRun& list_run, ListKind kind,
                      const std::string& name, const std::string& path) {
-  OutputList& list = lr.lists[kind];
+  OutputList& list = list_run.lists[kind];
   list.name = name;
   list.file = mem.OpenForWriting(path, host::OpenMode::kTruncate);
   list.open = list.file >= 0;
 }
 
 /// Closes every list that has a file of its own.
-inline void CloseLists(host::MemoryHost& mem, ListRun& lr) {
-  for (OutputList& list : lr.lists.lists) {
+inline void CloseLists(host::MemoryHost& mem, ListRun& list_run) {
+  for (OutputList& list : list_run.lists.lists) {
     if (list.open) mem.Close(list.file);
     list.open = false;
     list.file = -1;

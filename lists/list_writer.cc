@@ -15,7 +15,7 @@ namespace {
 // One piece of text to every selected list. Lists that share one file (equal
 // names) put the piece into that file once, for the first selected list of
 // the group: the file holds each line once, as a list of its own would.
-bool WriteToSelectedLists(ListRun& lr, const SettingsBlock& settings,
+bool WriteToSelectedLists(ListRun& list_run, const SettingsBlock& settings,
                           const std::string& piece, LineScope scope,
                           LinePart part, RunError* error) {
   host::FileHandle written[kFileListCount];
@@ -26,19 +26,19 @@ bool WriteToSelectedLists(ListRun& lr, const SettingsBlock& settings,
     if ((settings.*source.name).empty()) {
       return Fail(error, exit_code::kConfig, row.missing_name);
     }
-    host::FileHandle file = ListFile(lr.lists, row.kind);
+    host::FileHandle file = ListFile(list_run.lists, row.kind);
     if (file >= 0 &&
         std::find(written, written + written_count, file) !=
             written + written_count) {
       continue;
     }
-    const ListCounter& counter = lr.counters[row.kind];
+    const ListCounter& counter = list_run.counters[row.kind];
     const ListCounts& counts =
         scope == LineScope::kArea ? counter.area : counter.total;
     std::string text;
-    if (!ExpandTemplate(lr.host, lr.country, settings, scope, part, counts,
+    if (!ExpandTemplate(list_run.host, list_run.country, settings, scope, part, counts,
                         piece, &text, error) ||
-        !AppendListLine(lr.host, lr.lists, row.kind, text, error)) {
+        !AppendListLine(list_run.host, list_run.lists, row.kind, text, error)) {
       return false;
     }
     if (file >= 0) written[written_count++] = file;
@@ -48,11 +48,11 @@ bool WriteToSelectedLists(ListRun& lr, const SettingsBlock& settings,
 
 // Every line of the template file through WriteListLine, unwrapped. The file
 // is read anew on every call: an area template belongs to its area.
-bool WriteTemplate(ListRun& lr, const SettingsBlock& settings,
+bool WriteTemplate(ListRun& list_run, const SettingsBlock& settings,
                    const std::string& name, LineScope scope, LinePart part,
                    RunError* error) {
   std::string contents, err;
-  if (host::ReadDosFile(lr.host, name, &contents, &err) !=
+  if (host::ReadDosFile(list_run.host, name, &contents, &err) !=
       host::ReadStatus::kOk) {
     // It was there when the configuration was checked; it is gone or
     // unreadable now, and a list without its frame would be wrong.
@@ -62,7 +62,7 @@ bool WriteTemplate(ListRun& lr, const SettingsBlock& settings,
   host::TextLineReader reader(std::move(contents));
   std::string line;
   while (reader.Next(&line)) {
-    if (!WriteListLine(lr, settings, line, scope, part, false, error)) {
+    if (!WriteListLine(list_run, settings, line, scope, part, false, error)) {
       return false;
     }
   }
@@ -81,34 +81,34 @@ std::vector<std::string> CreditBoxLines() {
   };
 }
 
-bool WriteListLine(ListRun& lr, const SettingsBlock& settings,
+bool WriteListLine(ListRun& list_run, const SettingsBlock& settings,
                    const std::string& line, LineScope scope, LinePart part,
                    bool wrap, RunError* error) {
   if (!wrap || !settings.WRAPDESCRIPTION) {
-    return WriteToSelectedLists(lr, settings, line, scope, part, error);
+    return WriteToSelectedLists(list_run, settings, line, scope, part, error);
   }
   for (const std::string& piece : WrapEntryLine(line, settings)) {
-    if (!WriteToSelectedLists(lr, settings, piece, scope, part, error)) {
+    if (!WriteToSelectedLists(list_run, settings, piece, scope, part, error)) {
       return false;
     }
   }
   return true;
 }
 
-bool WriteListHeader(ListRun& lr, const SettingsBlock& global,
+bool WriteListHeader(ListRun& list_run, const SettingsBlock& global,
                      RunError* error) {
-  return WriteTemplate(lr, global, global.LISTHEAD, LineScope::kList,
+  return WriteTemplate(list_run, global, global.LISTHEAD, LineScope::kList,
                        LinePart::kHeader, error);
 }
 
-bool WriteListFooter(ListRun& lr, const SettingsBlock& global,
+bool WriteListFooter(ListRun& list_run, const SettingsBlock& global,
                      RunError* error) {
-  if (!WriteTemplate(lr, global, global.LISTFOOT, LineScope::kList,
+  if (!WriteTemplate(list_run, global, global.LISTFOOT, LineScope::kList,
                      LinePart::kFooter, error)) {
     return false;
   }
   for (const std::string& line : CreditBoxLines()) {
-    if (!WriteListLine(lr, global, line, LineScope::kList, LinePart::kFooter,
+    if (!WriteListLine(list_run, global, line, LineScope::kList, LinePart::kFooter,
                        false, error)) {
       return false;
     }
@@ -116,12 +116,12 @@ bool WriteListFooter(ListRun& lr, const SettingsBlock& global,
   return true;
 }
 
-bool WriteAreaHeader(ListRun& lr, const SettingsBlock& area, RunError* error) {
-  return WriteTemplate(lr, area, area.AREAHEAD, LineScope::kArea,
+bool WriteAreaHeader(ListRun& list_run, const SettingsBlock& area, RunError* error) {
+  return WriteTemplate(list_run, area, area.AREAHEAD, LineScope::kArea,
                        LinePart::kHeader, error);
 }
 
-bool WriteAreaFooter(ListRun& lr, const SettingsBlock& area, RunError* error) {
-  return WriteTemplate(lr, area, area.AREAFOOT, LineScope::kArea,
+bool WriteAreaFooter(ListRun& list_run, const SettingsBlock& area, RunError* error) {
+  return WriteTemplate(list_run, area, area.AREAFOOT, LineScope::kArea,
                        LinePart::kFooter, error);
 }

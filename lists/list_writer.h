@@ -18,23 +18,23 @@ constexpr char kCreditText[] = "Compiled by Arbelon V1.00";
 /// when wrap and WRAPDESCRIPTION are both YES, expanded once per list. A
 /// selected list without a file name fails (exit code 3), as do a malformed
 /// placeholder (7) and a failed write (5).
-bool WriteListLine(ListRun& lr, const SettingsBlock& settings,
+bool WriteListLine(ListRun& list_run, const SettingsBlock& settings,
                    const std::string& line, LineScope scope, LinePart part,
                    bool wrap, RunError* error);
 
 /// The LISTHEAD template, with the global settings.
-bool WriteListHeader(ListRun& lr, const SettingsBlock& global,
+bool WriteListHeader(ListRun& list_run, const SettingsBlock& global,
                      RunError* error);
 
 /// The LISTFOOT template and then the credit box, with the global settings.
-bool WriteListFooter(ListRun& lr, const SettingsBlock& global,
+bool WriteListFooter(ListRun& list_run, const SettingsBlock& global,
                      RunError* error);
 
 /// The area's AREAHEAD template, with the area's settings.
-bool WriteAreaHeader(ListRun& lr, const SettingsBlock& area, RunError* error);
+bool WriteAreaHeader(ListRun& list_run, const SettingsBlock& area, RunError* error);
 
 /// The area's AREAFOOT template, with the area's settings.
-bool WriteAreaFooter(ListRun& lr, const SettingsBlock& area, RunError* error);
+bool WriteAreaFooter(ListRun& list_run, const SettingsBlock& area, RunError* error);
 
 /// The four lines of the credit box, as written at the end of a list.
 std::vector<std::string> CreditBoxLines();

@@ -27,7 +27,7 @@ struct ListWriting {
   Console console{host};
   CountryFormat country;
   SettingsBlock global;
-  ListRun lr{host, country};
+  ListRun list_run{host, country};
 
   ListWriting() {
     global.SYSOPNAME = "Host";
@@ -40,7 +40,7 @@ struct ListWriting {
 
   // Creates the list's file, as the run driver does.
   void Open(ListKind kind, const std::string& name) {
-    OutputList& list = lr.lists[kind];
+    OutputList& list = list_run.lists[kind];
     list.name = name;
     list.file = host.OpenForWriting("/cwd/" + name, host::OpenMode::kTruncate);
     ASSERT_GE(list.file, 0);
@@ -63,8 +63,8 @@ struct ListWriting {
 
   // A list named like an earlier one: no file of its own.
   void Share(ListKind kind, ListKind owner) {
-    lr.lists[kind].name = lr.lists[owner].name;
-    lr.lists[kind].owner = static_cast<int>(owner);
+    list_run.lists[kind].name = list_run.lists[owner].name;
+    list_run.lists[kind].owner = static_cast<int>(owner);
   }
 
   std::string File(const std::string& name) { return host.Contents("/cwd/" + name); }
@@ -83,20 +83,20 @@ struct ListWriting {
            LineScope scope = LineScope::kArea,
            LinePart part = LinePart::kEntry, bool wrap = false) {
     return Code([&](RunError* e) {
-      return WriteListLine(lr, settings, line, scope, part, wrap, e);
+      return WriteListLine(list_run, settings, line, scope, part, wrap, e);
     });
   }
   int Header() {
-    return Code([&](RunError* e) { return WriteListHeader(lr, global, e); });
+    return Code([&](RunError* e) { return WriteListHeader(list_run, global, e); });
   }
   int Footer() {
-    return Code([&](RunError* e) { return WriteListFooter(lr, global, e); });
+    return Code([&](RunError* e) { return WriteListFooter(list_run, global, e); });
   }
   int AreaHeader(const SettingsBlock& area) {
-    return Code([&](RunError* e) { return WriteAreaHeader(lr, area, e); });
+    return Code([&](RunError* e) { return WriteAreaHeader(list_run, area, e); });
   }
   int AreaFooter(const SettingsBlock& area) {
-    return Code([&](RunError* e) { return WriteAreaFooter(lr, area, e); });
+    return Code([&](RunError* e) { return WriteAreaFooter(list_run, area, e); });
   }
 };
 
@@ -163,7 +163,7 @@ TEST(ListWriterTest, EveryLineIsExpandedPerList) {
     settings.*s.add = true;
   }
   int files = 2;
-  for (ListCounter& counter : w.lr.counters.of_list) {
+  for (ListCounter& counter : w.list_run.counters.of_list) {
     counter.total.files = files++ * 10;
   }
   w.Line(settings, "%FR05 by %YL00", LineScope::kList, LinePart::kFooter);
@@ -226,7 +226,7 @@ void WriteRun(ListWriting& w, const std::vector<Area>& areas) {
     settings.BTADDTOAVAIL = area.in_avail;
     settings.FLADDTOFL = true;
     for (ListKind kind : {ListKind::kFileList, ListKind::kAvail}) {
-      ListCounter& c = w.lr.counters[kind];
+      ListCounter& c = w.list_run.counters[kind];
       c.area.files = 0;
       if (kind == ListKind::kAvail && !area.in_avail) continue;
       c.area.files = 2;
@@ -401,9 +401,9 @@ TEST(ListWriterTest, SharedFileTakesEachLineOnce) {
     w.Open(ListKind::kAvail, "AVAIL.TXT");
     w.Share(ListKind::kKnownAvail, ListKind::kAvail);
     w.Share(ListKind::kProtAvail, ListKind::kAvail);
-    w.lr.counters[ListKind::kAvail].total.files = 2;
-    w.lr.counters[ListKind::kKnownAvail].total.files = 3;
-    w.lr.counters[ListKind::kProtAvail].total.files = 4;
+    w.list_run.counters[ListKind::kAvail].total.files = 2;
+    w.list_run.counters[ListKind::kKnownAvail].total.files = 3;
+    w.list_run.counters[ListKind::kProtAvail].total.files = 4;
     w.Line(g, "%FL00 files", LineScope::kList, LinePart::kFooter);
     EXPECT_EQ(c.expected, w.File("AVAIL.TXT"));
   }

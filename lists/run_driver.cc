@@ -27,11 +27,11 @@ const ListKind kCloseOrder[kListKindCount] = {
 // lists stay as they were).
 class OpenListsGuard {
  public:
-  explicit OpenListsGuard(ListRun& lr) : lr_(lr) {}
+  explicit OpenListsGuard(ListRun& list_run) : list_run_(list_run) {}
   ~OpenListsGuard() {
-    for (OutputList& list : lr_.lists.lists) {
+    for (OutputList& list : list_run_.lists.lists) {
       if (!list.open) continue;
-      host::DropReplacement(lr_.host, &list.replacement);
+      host::DropReplacement(list_run_.host, &list.replacement);
       list.open = false;
       list.file = -1;
     }
@@ -40,7 +40,7 @@ class OpenListsGuard {
   OpenListsGuard& operator=(const OpenListsGuard&) = delete;
 
  private:
-  ListRun& lr_;
+  ListRun& list_run_;
 };
 
 bool CreateFailure(const OutputList& list, const std::string& reason,
@@ -51,11 +51,11 @@ bool CreateFailure(const OutputList& list, const std::string& reason,
 
 // The earlier open list whose name, host path or target file is the one
 // given; -1 when there is none.
-int SharedOwner(const ListRun& lr, std::size_t index, const std::string& name,
+int SharedOwner(const ListRun& list_run, std::size_t index, const std::string& name,
                 const std::string* host_paths, const std::string& path,
                 const std::string& target) {
   for (std::size_t earlier = 0; earlier < index; ++earlier) {
-    const OutputList& other = lr.lists.lists[earlier];
+    const OutputList& other = list_run.lists.lists[earlier];
     if (other.open && (other.name == name || host_paths[earlier] == path ||
                        other.replacement.target == target)) {
       return static_cast<int>(earlier);
@@ -68,30 +68,30 @@ int SharedOwner(const ListRun& lr, std::size_t index, const std::string& name,
 // earlier list, by its name or by the file that name leads to, shares that
 // file instead of opening it a second time: two files renamed over one name
 // would leave only what the last one held.
-bool CreateLists(ListRun& lr, const SettingsBlock& global, RunError* error) {
+bool CreateLists(ListRun& list_run, const SettingsBlock& global, RunError* error) {
   std::string host_paths[kListKindCount];
   for (const ListSource& source : ListSources()) {
     const auto index = static_cast<std::size_t>(source.kind);
-    OutputList& list = lr.lists.lists[index];
+    OutputList& list = list_run.lists.lists[index];
     list = OutputList{};
     list.name = global.*source.name;
     if (!(global.*source.mailer) || list.name.empty()) continue;
 
     std::string path, err;
-    if (!host::HostPath(lr.host, list.name, &path, &err)) {
+    if (!host::HostPath(list_run.host, list.name, &path, &err)) {
       return CreateFailure(list, err, error);
     }
-    list.owner = SharedOwner(lr, index, list.name, host_paths, path, path);
+    list.owner = SharedOwner(list_run, index, list.name, host_paths, path, path);
     if (list.owner >= 0) continue;
 
-    if (!host::StartReplacement(lr.host, path, &list.replacement, &err)) {
+    if (!host::StartReplacement(list_run.host, path, &list.replacement, &err)) {
       return CreateFailure(list, err, error);
     }
     // Another name (a link) may lead to the file of an earlier list.
-    int owner = SharedOwner(lr, index, list.name, host_paths, path,
+    int owner = SharedOwner(list_run, index, list.name, host_paths, path,
                             list.replacement.target);
     if (owner >= 0) {
-      host::DropReplacement(lr.host, &list.replacement);
+      host::DropReplacement(list_run.host, &list.replacement);
       list.owner = owner;
       continue;
     }
@@ -121,11 +121,11 @@ ListKind RegionList(Region region) {
 
 // The lines of every request-list region into its list, exactly as read. A
 // list without a file takes nothing.
-bool CopyRequestRegions(ListRun& lr, const Configuration& config,
+bool CopyRequestRegions(ListRun& list_run, const Configuration& config,
                         RunError* error) {
   for (const RequestRegion& region : config.request_regions) {
     for (const std::string& line : region.lines) {
-      if (!AppendListLine(lr.host, lr.lists, RegionList(region.region), line,
+      if (!AppendListLine(list_run.host, list_run.lists, RegionList(region.region), line,
                           error)) {
         return false;
       }
@@ -135,23 +135,23 @@ bool CopyRequestRegions(ListRun& lr, const Configuration& config,
 }
 
 // Every area with its own settings, between the list header and footer.
-bool ListAreas(Console& console, ListRun& lr, const Configuration& config,
+bool ListAreas(Console& console, ListRun& list_run, const Configuration& config,
                RunError* error) {
-  if (!WriteListHeader(lr, config.global, error)) return false;
+  if (!WriteListHeader(list_run, config.global, error)) return false;
   for (const AreaRegion& region : config.areas) {
     const SettingsBlock area = AreaSettings(config.global, region);
-    if (!ProcessArea(console, lr, area, error)) return false;
+    if (!ProcessArea(console, list_run, area, error)) return false;
   }
-  return WriteListFooter(lr, config.global, error);
+  return WriteListFooter(list_run, config.global, error);
 }
 
 // Puts every list in place of its old one, each whole.
-bool CloseLists(ListRun& lr, RunError* error) {
+bool CloseLists(ListRun& list_run, RunError* error) {
   for (ListKind kind : kCloseOrder) {
-    OutputList& list = lr.lists[kind];
+    OutputList& list = list_run.lists[kind];
     if (!list.open) continue;
     std::string err;
-    bool done = host::FinishReplacement(lr.host, &list.replacement, &err);
+    bool done = host::FinishReplacement(list_run.host, &list.replacement, &err);
     list.open = false;
     list.file = -1;
     if (!done) {
@@ -166,9 +166,9 @@ bool CloseLists(ListRun& lr, RunError* error) {
 
 bool RunLists(host::Host& host, Console& console, const CountryFormat& country,
               const Configuration& config, RunError* error) {
-  ListRun lr(host, country);
-  OpenListsGuard guard(lr);
-  return CreateLists(lr, config.global, error) &&
-         ListAreas(console, lr, config, error) &&
-         CopyRequestRegions(lr, config, error) && CloseLists(lr, error);
+  ListRun list_run(host, country);
+  OpenListsGuard guard(list_run);
+  return CreateLists(list_run, config.global, error) &&
+         ListAreas(console, list_run, config, error) &&
+         CopyRequestRegions(list_run, config, error) && CloseLists(list_run, error);
 }
