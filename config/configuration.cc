@@ -7,7 +7,8 @@ std::string DescriptionListName(const SettingsBlock& settings) {
   return settings.AREADIR + settings.FILESBBS;
 }
 
-SettingsBlock AreaSettings(const SettingsBlock& global, const AreaRegion& area) {
+SettingsBlock AreaSettings(const SettingsBlock& global,
+                           const AreaRegion& area) {
   SettingsBlock settings = global;
   for (const std::string& line : area.keyword_lines) {
     ApplyKeywordLine(line, &settings);

@@ -41,7 +41,8 @@ bool SettleTempDirectory(host::Host& host, SettingsBlock* settings,
   std::string dir = EnvValue(host, "TEMP");
   if (dir.empty()) dir = EnvValue(host, "TMP");
   if (dir.empty()) {
-    return Fail(error, exit_code::kConfig, "Couldn't get a temporary directory");
+    return Fail(error, exit_code::kConfig,
+                "Couldn't get a temporary directory");
   }
   std::string err;
   if (!host::DirectoryExists(host, dir, &err)) {

@@ -94,7 +94,8 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
     case ValueKind::kPlainFileName:
       // In an [AREA] the name may carry a path: it is joined with AREADIR
       // only when it is plain.
-      if (state.current->bit == kGlobalRegion && !host::IsPlainFileName(value)) {
+      if (state.current->bit == kGlobalRegion &&
+          !host::IsPlainFileName(value)) {
         return "Only filename allowed";
       }
       return "";
@@ -146,7 +147,9 @@ bool CheckName(ParseState& state, ValueKind kind, const std::string& value) {
       break;
   }
   if (passes) return true;
-  if (!err.empty()) return Fault(state, WithReason("Couldn't read " + value, err));
+  if (!err.empty()) {
+    return Fault(state, WithReason("Couldn't read " + value, err));
+  }
   return Fault(state, message + value);
 }
 
@@ -180,7 +183,9 @@ bool CheckDescriptionList(ParseState& state) {
       err.empty()) {
     return Fault(state, "Couldn't find nor create " + full);
   }
-  if (!err.empty()) return Fault(state, WithReason("Couldn't read " + full, err));
+  if (!err.empty()) {
+    return Fault(state, WithReason("Couldn't read " + full, err));
+  }
   state.config->description_lists.push_back(full);
   return true;
 }

@@ -53,8 +53,7 @@ bool CheckDosVersion(RunError* error) {
               "Wrong DOS version. DOS 3.10 or above needed");
 }
 
-ConfigSearch FindConfigFile(host::Host& host, int argc,
-                            const char* const* argv,
+ConfigSearch FindConfigFile(host::Host& host, int argc, const char* const* argv,
                             std::string* config_file_name, RunError* error) {
   if (argc == 0) {
     if (!SearchConfigFile(host, config_file_name, error)) {

@@ -29,8 +29,7 @@ enum class ConfigSearch {
 /// rules: VELDRIX.CFG here, else in the directory of the first of VELDRIX,
 /// BINKLEY and FD that is set. *config_file_name gets the name even when it
 /// is not there.
-ConfigSearch FindConfigFile(host::Host& host, int argc,
-                            const char* const* argv,
+ConfigSearch FindConfigFile(host::Host& host, int argc, const char* const* argv,
                             std::string* config_file_name, RunError* error);
 
 /// Shows the usage text.

@@ -44,8 +44,7 @@ bool IsVisibleName(const std::string& name) {
 
 // The files in the order the search delivers them: by upper-cased name, then
 // by name, in byte order.
-void InSearchOrder(std::vector<FoundFile> found,
-                   std::vector<FoundFile>* out) {
+void InSearchOrder(std::vector<FoundFile> found, std::vector<FoundFile>* out) {
   std::vector<std::pair<std::string, std::size_t>> keys;
   keys.reserve(found.size());
   for (std::size_t i = 0; i < found.size(); ++i) {

@@ -1,11 +1,10 @@
+#include "host/dos_files.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "host/fault_host.h"
-#include "host/dos_files.h"
-#include "host/dos_name.h"
 #include "host/memory_host.h"
 
 namespace {

@@ -87,8 +87,8 @@ void CountEntry(ListRun& list_run, const std::vector<ListKind>& counted,
 // characters are a plain file name), counted in the counted lists: the
 // file's size, date and new-file mark when the area directory holds it,
 // else the offline text.
-bool EntryLine(ListRun& list_run, const SettingsBlock& area, AreaDirectory& directory,
-               const std::string& host_dir,
+bool EntryLine(ListRun& list_run, const SettingsBlock& area,
+               AreaDirectory& directory, const std::string& host_dir,
                const std::vector<ListKind>& counted, const std::string& line,
                std::string* entry, RunError* error) {
   std::string name_field = NationalUpperText(PadRight(line.substr(0, 12), 12));
@@ -145,8 +145,8 @@ bool WriteEntries(ListRun& list_run, const SettingsBlock& area,
                    error)) {
       return false;
     }
-    if (!WriteListLine(list_run, area, entry, LineScope::kArea, LinePart::kEntry,
-                       true, error)) {
+    if (!WriteListLine(list_run, area, entry, LineScope::kArea,
+                       LinePart::kEntry, true, error)) {
       return false;
     }
   }
@@ -218,7 +218,8 @@ bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
   if (!AreaHostPath(list_run.host, area.AREADIR, &host_dir, error) ||
       !MaintainFilesBbs(list_run.host, area, &directory, error) ||
       !WriteAreaHeader(list_run, area, error) ||
-      !DescriptionListPath(list_run.host, area, directory, host_dir, &path, error)) {
+      !DescriptionListPath(list_run.host, area, directory, host_dir, &path,
+                           error)) {
     return false;
   }
   if (list_run.host.ReadFile(path, &contents, &err) != host::ReadStatus::kOk) {

@@ -71,7 +71,9 @@ struct AreaWorld {
   // -1.
   int Process() {
     return ExitCodeOf(
-        [&](RunError* e) { return ProcessArea(console, list_run, area_settings, e); },
+        [&](RunError* e) {
+          return ProcessArea(console, list_run, area_settings, e);
+        },
         -1, &console);
   }
 
@@ -290,7 +292,8 @@ TEST(AreaScan, RequestEntries) {
   w.Open(ListKind::kProtReqList, "PROT.LST");
   w.Open(ListKind::kFdList, "FDLIST.LST");
   w.list_run.lists[ListKind::kFdSecList].name = "FDLIST.LST";
-  w.list_run.lists[ListKind::kFdSecList].owner = static_cast<int>(ListKind::kFdList);
+  w.list_run.lists[ListKind::kFdSecList].owner =
+      static_cast<int>(ListKind::kFdList);
   w.Scan();
   EXPECT_EQ(CrLfLines({"C:\\FILES\\* !Secret", "C:\\FILES\\; all !Secret"}),
             w.mem.Contents("/cwd/OKFILE.LST"));

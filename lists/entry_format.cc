@@ -41,8 +41,8 @@ std::string OfflineEntryLine(const std::string& name_field,
   return CutShort(std::move(line));
 }
 
-bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area, ListKind list,
-                         RunError* error) {
+bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area,
+                         ListKind list, RunError* error) {
   std::string contents, err;
   if (host::ReadDosFile(list_run.host, area.INCLUDE, &contents, &err) !=
       host::ReadStatus::kOk) {
@@ -64,8 +64,8 @@ bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area, ListKind 
   return true;
 }
 
-bool WriteDirectoryEntry(ListRun& list_run, const SettingsBlock& area, ListKind list,
-                         RunError* error) {
+bool WriteDirectoryEntry(ListRun& list_run, const SettingsBlock& area,
+                         ListKind list, RunError* error) {
   return AppendListLine(list_run.host, list_run.lists, list,
                         host::RemoveBackslash(area.AREADIR), error);
 }

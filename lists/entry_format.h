@@ -27,12 +27,12 @@ std::string OfflineEntryLine(const std::string& name_field,
 /// followed by each line of the INCLUDE list as read, with " !" and
 /// BTPASSWORD when there is one. An include list that cannot be read fails
 /// with "Couldn't read " + name, exit code 3.
-bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area, ListKind list,
-                         RunError* error);
+bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area,
+                         ListKind list, RunError* error);
 
 /// The FrontDoor request line of an area: AREADIR without its trailing
 /// backslash.
-bool WriteDirectoryEntry(ListRun& list_run, const SettingsBlock& area, ListKind list,
-                         RunError* error);
+bool WriteDirectoryEntry(ListRun& list_run, const SettingsBlock& area,
+                         ListKind list, RunError* error);
 
 #endif  // VELDRIX_LISTS_ENTRY_FORMAT_H_

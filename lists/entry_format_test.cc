@@ -107,8 +107,10 @@ class RequestEntryTest : public ::testing::Test {
   int Patterns(ListKind list, const std::string& password) {
     area.BTPASSWORD = password;
     return ExitCodeOf(
-        [&](RunError* e) { return WritePatternEntries(list_run, area, list, e); }, -1,
-        &console);
+        [&](RunError* e) {
+          return WritePatternEntries(list_run, area, list, e);
+        },
+        -1, &console);
   }
 
   host::MemoryHost mem;

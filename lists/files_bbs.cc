@@ -271,8 +271,8 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
   // What the list will hold is decided before it is written, so that it is
   // written once.
   std::set<std::string> line_heads;
-  const std::string kept = KeptLines(std::move(old_contents), area, filter,
-                                     directory, &line_heads);
+  const std::string kept =
+      KeptLines(std::move(old_contents), area, filter, directory, &line_heads);
   const std::string added = NewFileLines(*directory, filter, &line_heads);
   return ReplaceList(h, list, list_path, kept, added, error) &&
          RestatList(h, area, list_path, directory, error);

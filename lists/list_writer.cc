@@ -22,22 +22,22 @@ bool WriteToSelectedLists(ListRun& list_run, const SettingsBlock& settings,
   std::size_t written_count = 0;
   for (const FileListRow& row : FileLists()) {
     if (!TakesLines(settings, row)) continue;
-    const ListSource& source = ListSources()[static_cast<std::size_t>(row.kind)];
+    const ListSource& source =
+        ListSources()[static_cast<std::size_t>(row.kind)];
     if ((settings.*source.name).empty()) {
       return Fail(error, exit_code::kConfig, row.missing_name);
     }
     host::FileHandle file = ListFile(list_run.lists, row.kind);
-    if (file >= 0 &&
-        std::find(written, written + written_count, file) !=
-            written + written_count) {
+    if (file >= 0 && std::find(written, written + written_count, file) !=
+                         written + written_count) {
       continue;
     }
     const ListCounter& counter = list_run.counters[row.kind];
     const ListCounts& counts =
         scope == LineScope::kArea ? counter.area : counter.total;
     std::string text;
-    if (!ExpandTemplate(list_run.host, list_run.country, settings, scope, part, counts,
-                        piece, &text, error) ||
+    if (!ExpandTemplate(list_run.host, list_run.country, settings, scope, part,
+                        counts, piece, &text, error) ||
         !AppendListLine(list_run.host, list_run.lists, row.kind, text, error)) {
       return false;
     }
@@ -108,20 +108,22 @@ bool WriteListFooter(ListRun& list_run, const SettingsBlock& global,
     return false;
   }
   for (const std::string& line : CreditBoxLines()) {
-    if (!WriteListLine(list_run, global, line, LineScope::kList, LinePart::kFooter,
-                       false, error)) {
+    if (!WriteListLine(list_run, global, line, LineScope::kList,
+                       LinePart::kFooter, false, error)) {
       return false;
     }
   }
   return true;
 }
 
-bool WriteAreaHeader(ListRun& list_run, const SettingsBlock& area, RunError* error) {
+bool WriteAreaHeader(ListRun& list_run, const SettingsBlock& area,
+                     RunError* error) {
   return WriteTemplate(list_run, area, area.AREAHEAD, LineScope::kArea,
                        LinePart::kHeader, error);
 }
 
-bool WriteAreaFooter(ListRun& list_run, const SettingsBlock& area, RunError* error) {
+bool WriteAreaFooter(ListRun& list_run, const SettingsBlock& area,
+                     RunError* error) {
   return WriteTemplate(list_run, area, area.AREAFOOT, LineScope::kArea,
                        LinePart::kFooter, error);
 }

@@ -31,10 +31,12 @@ bool WriteListFooter(ListRun& list_run, const SettingsBlock& global,
                      RunError* error);
 
 /// The area's AREAHEAD template, with the area's settings.
-bool WriteAreaHeader(ListRun& list_run, const SettingsBlock& area, RunError* error);
+bool WriteAreaHeader(ListRun& list_run, const SettingsBlock& area,
+                     RunError* error);
 
 /// The area's AREAFOOT template, with the area's settings.
-bool WriteAreaFooter(ListRun& list_run, const SettingsBlock& area, RunError* error);
+bool WriteAreaFooter(ListRun& list_run, const SettingsBlock& area,
+                     RunError* error);
 
 /// The four lines of the credit box, as written at the end of a list.
 std::vector<std::string> CreditBoxLines();

@@ -67,7 +67,9 @@ struct ListWriting {
     list_run.lists[kind].owner = static_cast<int>(owner);
   }
 
-  std::string File(const std::string& name) { return host.Contents("/cwd/" + name); }
+  std::string File(const std::string& name) {
+    return host.Contents("/cwd/" + name);
+  }
 
   void Template(const std::string& name, const std::string& contents) {
     host.AddFile("/cwd/" + name, contents);
@@ -87,16 +89,20 @@ struct ListWriting {
     });
   }
   int Header() {
-    return Code([&](RunError* e) { return WriteListHeader(list_run, global, e); });
+    return Code(
+        [&](RunError* e) { return WriteListHeader(list_run, global, e); });
   }
   int Footer() {
-    return Code([&](RunError* e) { return WriteListFooter(list_run, global, e); });
+    return Code(
+        [&](RunError* e) { return WriteListFooter(list_run, global, e); });
   }
   int AreaHeader(const SettingsBlock& area) {
-    return Code([&](RunError* e) { return WriteAreaHeader(list_run, area, e); });
+    return Code(
+        [&](RunError* e) { return WriteAreaHeader(list_run, area, e); });
   }
   int AreaFooter(const SettingsBlock& area) {
-    return Code([&](RunError* e) { return WriteAreaFooter(list_run, area, e); });
+    return Code(
+        [&](RunError* e) { return WriteAreaFooter(list_run, area, e); });
   }
 };
 

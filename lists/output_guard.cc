@@ -67,7 +67,8 @@ class ProtectedFiles {
       if (it != by_file_.end()) input = &it->second;
     }
     if (input == nullptr) return true;
-    return Fail(error, exit_code::kConfig, output + " would overwrite " + *input);
+    return Fail(error, exit_code::kConfig,
+                output + " would overwrite " + *input);
   }
 
  private:
@@ -97,11 +98,10 @@ bool CheckBackups(host::Host& host, const Configuration& config,
   for (const std::string& list : config.description_lists) {
     Where where;
     if (!files->Look(list, &where, error)) return false;
-    std::string identity =
-        where.status.type == host::EntryType::kMissing
-            ? "at " + host::AsciiUpperText(where.path)
-            : std::to_string(where.status.device) + ":" +
-                  std::to_string(where.status.inode);
+    std::string identity = where.status.type == host::EntryType::kMissing
+                               ? "at " + host::AsciiUpperText(where.path)
+                               : std::to_string(where.status.device) + ":" +
+                                     std::to_string(where.status.inode);
     if (!backed_up.insert(identity).second) continue;
     std::string backup, backup_path, err;
     if (!ResolveBackup(host, list, where.path, &backup, &backup_path, &err)) {

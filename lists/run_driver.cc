@@ -51,9 +51,9 @@ bool CreateFailure(const OutputList& list, const std::string& reason,
 
 // The earlier open list whose name, host path or target file is the one
 // given; -1 when there is none.
-int SharedOwner(const ListRun& list_run, std::size_t index, const std::string& name,
-                const std::string* host_paths, const std::string& path,
-                const std::string& target) {
+int SharedOwner(const ListRun& list_run, std::size_t index,
+                const std::string& name, const std::string* host_paths,
+                const std::string& path, const std::string& target) {
   for (std::size_t earlier = 0; earlier < index; ++earlier) {
     const OutputList& other = list_run.lists.lists[earlier];
     if (other.open && (other.name == name || host_paths[earlier] == path ||
@@ -68,7 +68,8 @@ int SharedOwner(const ListRun& list_run, std::size_t index, const std::string& n
 // earlier list, by its name or by the file that name leads to, shares that
 // file instead of opening it a second time: two files renamed over one name
 // would leave only what the last one held.
-bool CreateLists(ListRun& list_run, const SettingsBlock& global, RunError* error) {
+bool CreateLists(ListRun& list_run, const SettingsBlock& global,
+                 RunError* error) {
   std::string host_paths[kListKindCount];
   for (const ListSource& source : ListSources()) {
     const auto index = static_cast<std::size_t>(source.kind);
@@ -81,7 +82,8 @@ bool CreateLists(ListRun& list_run, const SettingsBlock& global, RunError* error
     if (!host::HostPath(list_run.host, list.name, &path, &err)) {
       return CreateFailure(list, err, error);
     }
-    list.owner = SharedOwner(list_run, index, list.name, host_paths, path, path);
+    list.owner =
+        SharedOwner(list_run, index, list.name, host_paths, path, path);
     if (list.owner >= 0) continue;
 
     if (!host::StartReplacement(list_run.host, path, &list.replacement, &err)) {
@@ -125,8 +127,8 @@ bool CopyRequestRegions(ListRun& list_run, const Configuration& config,
                         RunError* error) {
   for (const RequestRegion& region : config.request_regions) {
     for (const std::string& line : region.lines) {
-      if (!AppendListLine(list_run.host, list_run.lists, RegionList(region.region), line,
-                          error)) {
+      if (!AppendListLine(list_run.host, list_run.lists,
+                          RegionList(region.region), line, error)) {
         return false;
       }
     }
@@ -170,5 +172,6 @@ bool RunLists(host::Host& host, Console& console, const CountryFormat& country,
   OpenListsGuard guard(list_run);
   return CreateLists(list_run, config.global, error) &&
          ListAreas(console, list_run, config, error) &&
-         CopyRequestRegions(list_run, config, error) && CloseLists(list_run, error);
+         CopyRequestRegions(list_run, config, error) &&
+         CloseLists(list_run, error);
 }

@@ -55,11 +55,11 @@ void TakeBinkleyLine(const std::string& line_as_read, SettingsBlock* s) {
 /// The BinkleyTerm names once the import is done.
 bool CheckBinkleyNames(host::Host& host, const SettingsBlock& s,
                        RunError* error) {
-  if (!CheckCreatable(host,
-                      {&s.BTPACKAVAILNAME, &s.BTPACKKAVAILNAME,
-                       &s.BTPACKPAVAILNAME, &s.BTOKFILENAME, &s.BTKREQLISTNAME,
-                       &s.BTPREQLISTNAME},
-                      error)) {
+  if (!CheckCreatable(
+          host,
+          {&s.BTPACKAVAILNAME, &s.BTPACKKAVAILNAME, &s.BTPACKPAVAILNAME,
+           &s.BTOKFILENAME, &s.BTKREQLISTNAME, &s.BTPREQLISTNAME},
+          error)) {
     return false;
   }
   if (s.BTAVAILNAME.empty() && s.BTKAVAILNAME.empty() &&

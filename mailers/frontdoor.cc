@@ -54,10 +54,10 @@ bool CheckFrontDoorNames(host::Host& host, const SettingsBlock& s,
     return Fail(error, exit_code::kConfig,
                 "No packed FD secure-filelist name defined");
   }
-  if (!CheckCreatable(host,
-                      {&s.FDLISTNAME, &s.FDSECLISTNAME, &s.FDALIASNAME,
-                       &s.FDSECALIASNAME},
-                      error)) {
+  if (!CheckCreatable(
+          host,
+          {&s.FDLISTNAME, &s.FDSECLISTNAME, &s.FDALIASNAME, &s.FDSECALIASNAME},
+          error)) {
     return false;
   }
   if (s.FDFLNAME.empty() && s.FDSECFLNAME.empty()) {

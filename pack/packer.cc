@@ -70,9 +70,10 @@ bool RunPacker(host::Host& host, Console& console, const SettingsBlock& s,
   // An archiver that fails has not packed the list: reporting success would
   // let DELLISTS delete the only copy.
   if (end.signal != 0) {
-    return Fail(error, exit_code::kPacker,
-                WithReason("Couldn't pack " + list,
-                           "archiver ended by signal " + NumberText(end.signal)));
+    return Fail(
+        error, exit_code::kPacker,
+        WithReason("Couldn't pack " + list,
+                   "archiver ended by signal " + NumberText(end.signal)));
   }
   if (end.exit_code != 0) {
     return Fail(error, exit_code::kPacker,

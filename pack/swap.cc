@@ -58,8 +58,8 @@ bool PrepareSwapArea(host::Host& host, SwapArea* swap,
   std::string created;
   host::FileHandle file = host.CreateUniqueFile(path, &created, &err);
   if (file < 0) {
-    std::string beside = host::JoinHostPath(
-        host::HostDirectoryOf(path), host::HostNameOf(path) + ".XXXXXX");
+    std::string beside = host::JoinHostPath(host::HostDirectoryOf(path),
+                                            host::HostNameOf(path) + ".XXXXXX");
     file = host.CreateUniqueFile(beside, &created, &err);
   }
   if (file < 0) return false;

@@ -109,9 +109,9 @@ bool ExpandTemplate(host::Host& host, const CountryFormat& country,
     // Every occurrence needs the two digits, whatever its letter.
     if (p + 4 >= text.size() || !IsDigit(text[p + 3]) ||
         !IsDigit(text[p + 4])) {
-      return Fail(error, exit_code::kTemplate,
-                  text.substr(p, kPlaceholderLength) +
-                      " is not a valid template");
+      return Fail(
+          error, exit_code::kTemplate,
+          text.substr(p, kPlaceholderLength) + " is not a valid template");
     }
     // Upper-cased for ASCII only: a national letter in a template is never
     // taken for a placeholder letter.

@@ -36,8 +36,7 @@ struct ListCounts {
 bool ExpandTemplate(host::Host& host, const CountryFormat& country,
                     const SettingsBlock& settings, LineScope scope,
                     LinePart part, const ListCounts& counts,
-                    const std::string& line, std::string* out,
-                    RunError* error);
+                    const std::string& line, std::string* out, RunError* error);
 
 /// The line with the five characters at position (from 1) replaced by value
 /// aligned "L", "C" or "R" in width (0: the value's length); any other

@@ -13,7 +13,8 @@ constexpr DateOrder MDY = DateOrder::kMonthDayYear;
 constexpr DateOrder DMY = DateOrder::kDayMonthYear;
 constexpr DateOrder YMD = DateOrder::kYearMonthDay;
 
-CountryFormat Format(DateOrder order, char date_separator, char time_separator) {
+CountryFormat Format(DateOrder order, char date_separator,
+                     char time_separator) {
   CountryFormat country;
   country.available = true;
   country.date_order = order;
