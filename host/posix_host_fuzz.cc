@@ -153,6 +153,27 @@ std::string Resolved(host::Host& h, const std::string& root,
   return target.substr(root.size() + 1);
 }
 
+// A path below the root with the directories above its last name resolved
+// on the disk, whose tree mirrors the model's: a link's target is read
+// relative to the link's directory as it was reached, so one host may answer
+// "b/f.txt" (through a link b to d) where the other answers "d/f.txt", and
+// both name the same file.
+std::string Canonical(Pair& p, const std::string& target) {
+  std::size_t slash = target.rfind('/');
+  if (target == "!" || slash == std::string::npos) return target;
+  char* dir = realpath(p.OnDisk(target.substr(0, slash)).c_str(), nullptr);
+  char* root = realpath(p.disk_root.c_str(), nullptr);
+  std::string canonical = target;
+  if (dir && root) {
+    std::string d = dir, r = root;
+    canonical = d == r ? target.substr(slash + 1)
+                       : d.substr(r.size() + 1) + target.substr(slash);
+  }
+  free(dir);
+  free(root);
+  return canonical;
+}
+
 void Step(Pair& p, Script& s) {
   const std::uint8_t op = s.Byte();
   const std::string path = PathOf(s.Byte());
@@ -225,8 +246,8 @@ void Step(Pair& p, Script& s) {
       break;
     }
     case 11:
-      Check(Resolved(p.disk, p.disk_root, path) ==
-            Resolved(p.model, p.model_root, path));
+      Check(Canonical(p, Resolved(p.disk, p.disk_root, path)) ==
+            Canonical(p, Resolved(p.model, p.model_root, path)));
       break;
     case 12: {
       host::LockHandle disk = -1, model = -1;
