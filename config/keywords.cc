@@ -48,7 +48,7 @@ constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
 
 using K = ValueKind;
 
-constexpr std::array<KeywordRow, 68> kKeywords = {{
+constexpr std::array<KeywordRow, 72> kKeywords = {{
     Row("FL", G, &S::FL),
     Row("FLADDTOFL", GA, &S::FLADDTOFL),
     Row("FLPACKFL", G, &S::FLPACKFL),
@@ -117,6 +117,10 @@ constexpr std::array<KeywordRow, 68> kKeywords = {{
     Row("AREANAME", A, K::kText, &S::AREANAME),
     Row("AREADIR", A, K::kDirectory, &S::AREADIR),
     Row("TEMPDIR", G, K::kDirectory, &S::TEMPDIR),
+    Row("LONGNAMES", GA, &S::LONGNAMES),
+    Row("NAMEWIDTH", GA, K::kNumber12To80, &S::NAMEWIDTH),
+    Row("CHARSET", G, K::kCharset, &S::CHARSET),
+    Row("LISTCHARSET", G, K::kCharset, &S::LISTCHARSET),
 }};
 
 int HexDigit(char c) {
@@ -146,9 +150,9 @@ const KeywordRow* FindKeyword(const std::string& name) {
   return nullptr;
 }
 
-ConfigLine SplitConfigLine(const std::string& line_as_read) {
+ConfigLine SplitConfigLine(const std::string& line_as_read, Charset charset) {
   ConfigLine line;
-  line.prepared = NationalUpperText(TrimChar(line_as_read, ' '));
+  line.prepared = CharsetUpperText(charset, TrimChar(line_as_read, ' '));
   std::size_t eq = line.prepared.find('=');
   if (eq == std::string::npos) {
     line.key = line.prepared;
@@ -187,6 +191,28 @@ bool ReadConfigNumber(const std::string& value, int* out) {
   return true;
 }
 
+namespace {
+
+// The values are stored by their canonical names, which are compared
+// directly: this is asked once per line of every list.
+Charset StoredCharset(const std::string& name, Charset otherwise) {
+  for (Charset charset : {Charset::kCp437, Charset::kCp850, Charset::kCp866,
+                          Charset::kUtf8}) {
+    if (name == CharsetName(charset)) return charset;
+  }
+  return otherwise;
+}
+
+}  // namespace
+
+Charset TextCharset(const SettingsBlock& settings) {
+  return StoredCharset(settings.CHARSET, Charset::kCp437);
+}
+
+Charset ListCharset(const SettingsBlock& settings) {
+  return StoredCharset(settings.LISTCHARSET, TextCharset(settings));
+}
+
 void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
                        SettingsBlock* block) {
   switch (row.kind) {
@@ -201,6 +227,13 @@ void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
     case ValueKind::kDirectory:
       block->*row.text = host::AddBackslash(line.value);
       break;
+    case ValueKind::kCharset: {
+      Charset charset = Charset::kCp437;
+      if (ParseCharset(line.value, &charset)) {
+        block->*row.text = CharsetName(charset);
+      }
+      break;
+    }
     case ValueKind::kCharacter:
       block->*row.character = line.raw_value.empty() ? '\0' : line.raw_value[0];
       break;
@@ -209,7 +242,8 @@ void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
       break;
     case ValueKind::kNumber3To20:
     case ValueKind::kNumber20To200:
-    case ValueKind::kNumber0To255: {
+    case ValueKind::kNumber0To255:
+    case ValueKind::kNumber12To80: {
       int number = 0;
       if (ReadConfigNumber(line.value, &number)) {
         block->*row.number = static_cast<std::uint8_t>(number);
@@ -220,7 +254,7 @@ void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
 }
 
 void ApplyKeywordLine(const std::string& line_as_read, SettingsBlock* block) {
-  ConfigLine line = SplitConfigLine(line_as_read);
+  ConfigLine line = SplitConfigLine(line_as_read, TextCharset(*block));
   const KeywordRow* row = FindKeyword(line.key);
   if (row == nullptr) return;
   StoreKeywordValue(*row, line, block);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "config/settings.h"
+#include "util/charset.h"
 
 /// The kind of a keyword's value: how it is checked and how it is stored.
 enum class ValueKind {
@@ -20,6 +21,8 @@ enum class ValueKind {
   kNumber0To255,
   kCreatableFile,  // a file that the run can create
   kDirectory,      // an existing directory, kept with its backslash
+  kNumber12To80,
+  kCharset,        // a character set (ParseCharset), stored by its name
 };
 
 /// The nine bracketed regions of the configuration file, in file order.
@@ -85,20 +88,30 @@ const RegionRow* FindRegion(const std::string& name);
 /// The keyword row whose name equals name exactly; nullptr when none does.
 const KeywordRow* FindKeyword(const std::string& name);
 
-/// Prepares a line as read and splits it into key, value and raw value.
-ConfigLine SplitConfigLine(const std::string& line_as_read);
+/// Prepares a line as read and splits it into key, value and raw value;
+/// the prepared line is upper-cased by the mailbox's character set.
+ConfigLine SplitConfigLine(const std::string& line_as_read,
+                           Charset charset = Charset::kCp437);
 
 /// Reads a whole number: optional leading blanks, an optional "+" or "-",
 /// then decimal digits or "$" and hexadecimal digits, nothing after. False
 /// when the text is not such a number (or does not fit an int).
 bool ReadConfigNumber(const std::string& value, int* out);
 
+/// The character set of the mailbox's texts: CHARSET.
+Charset TextCharset(const SettingsBlock& settings);
+
+/// The character set the six file lists are written in: LISTCHARSET, else
+/// CHARSET.
+Charset ListCharset(const SettingsBlock& settings);
+
 /// Stores an already checked value into row's field of block, by kind.
 void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
                        SettingsBlock* block);
 
-/// Applies one keyword line (as read) to block; a key that is not a keyword
-/// is ignored (the checking pass has refused it before).
+/// Applies one keyword line (as read) to block, upper-cased by block's
+/// CHARSET; a key that is not a keyword is ignored (the checking pass has
+/// refused it before).
 void ApplyKeywordLine(const std::string& line_as_read, SettingsBlock* block);
 
 #endif  // VELDRIX_CONFIG_KEYWORDS_H_

@@ -56,7 +56,8 @@ TEST(KeywordsTest, KeywordTableOrderAndLookup) {
       "PACKPARAMETERS", "SWAPTOEMS", "SWAPTODISK", "DELLISTS", "DELOFFLINES",
       "NEWFILESDAYS", "NEWFILESCHAR", "TEMPLATECHAR", "BTPASSWORD", "FILESBBS",
       "OFFLINEDESCR", "NODESCRIPTION", "WRAPDESCRIPTION", "WRAPWIDTH",
-      "BYTESWIDTH", "AREANAME", "AREADIR", "TEMPDIR"};
+      "BYTESWIDTH", "AREANAME", "AREADIR", "TEMPDIR", "LONGNAMES",
+      "NAMEWIDTH", "CHARSET", "LISTCHARSET"};
   ASSERT_EQ(order.size(), KeywordTable().size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     SCOPED_TRACE(order[i]);
@@ -75,7 +76,8 @@ TEST(KeywordsTest, RegionsOfEveryKeyword) {
       "FDADDTOSECFL",  "FDADDTOLIST",     "FDADDTOSECLIST",  "AREAHEAD",
       "AREAFOOT",      "INCLUDE",         "EXCLUDE",         "DELOFFLINES",
       "NEWFILESDAYS",  "BTPASSWORD",      "FILESBBS",        "OFFLINEDESCR",
-      "NODESCRIPTION", "WRAPDESCRIPTION", "WRAPWIDTH",       "BYTESWIDTH"};
+      "NODESCRIPTION", "WRAPDESCRIPTION", "WRAPWIDTH",       "BYTESWIDTH",
+      "LONGNAMES",     "NAMEWIDTH"};
   const std::set<std::string> area_only = {"AREANAME", "AREADIR"};
   std::size_t listed_found = 0;
   for (const KeywordRow& row : KeywordTable()) {
@@ -109,7 +111,9 @@ TEST(KeywordsTest, KindOfEveryKeyword) {
       {"PACKPARAMETERS", K::kText},        {"BTPASSWORD", K::kText},
       {"OFFLINEDESCR", K::kText},          {"NODESCRIPTION", K::kText},
       {"AREANAME", K::kText},              {"FILESBBS", K::kPlainFileName},
-      {"AREADIR", K::kDirectory},          {"TEMPDIR", K::kDirectory}};
+      {"AREADIR", K::kDirectory},          {"TEMPDIR", K::kDirectory},
+      {"NAMEWIDTH", K::kNumber12To80},     {"CHARSET", K::kCharset},
+      {"LISTCHARSET", K::kCharset}};
   std::size_t listed_found = 0;
   std::size_t creatable = 0;
   for (const KeywordRow& row : KeywordTable()) {
@@ -154,7 +158,9 @@ TEST(KeywordsTest, DefaultOfEveryKeyword) {
       {"WRAPWIDTH", "47"},
       {"BYTESWIDTH", "8"},
       {"NEWFILESCHAR", "*"},
-      {"TEMPLATECHAR", "%"}};
+      {"TEMPLATECHAR", "%"},
+      {"NAMEWIDTH", "12"},
+      {"CHARSET", "CP437"}};
   std::size_t set_found = 0;
   for (const KeywordRow& row : KeywordTable()) {
     std::string name(row.name);
@@ -193,7 +199,8 @@ TEST(KeywordsTest, EveryRowHasItsOwnTargetOfTheRightType) {
       case ValueKind::kCharacter: EXPECT_NE(nullptr, row.character); break;
       case ValueKind::kNumber3To20:
       case ValueKind::kNumber20To200:
-      case ValueKind::kNumber0To255: EXPECT_NE(nullptr, row.number); break;
+      case ValueKind::kNumber0To255:
+      case ValueKind::kNumber12To80: EXPECT_NE(nullptr, row.number); break;
       default: EXPECT_NE(nullptr, row.text); break;
     }
     for (const KeywordRow* other : rows) {

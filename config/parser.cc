@@ -22,6 +22,7 @@ struct ParseState {
   Configuration* config;
   RunError* error;
   long line_number = 0;
+  Charset charset = Charset::kCp437;  // upper-cases every line
   std::string line_as_read;
   std::uint16_t seen = 0;  // bits of every region met so far
   const RegionRow* current = nullptr;
@@ -119,6 +120,16 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
       return CheckNamed(value, "Directoryname is missing",
                         "Couldn't find directory", host::DirectoryExists,
                         state.host);
+    case ValueKind::kNumber12To80:
+      return CheckNumber(value, 12, 80, RangeMessage(12, 80));
+    case ValueKind::kCharset: {
+      if (value.empty()) return "Character set is missing";
+      Charset charset;
+      if (!ParseCharset(value, &charset)) {
+        return "Valid values are only CP437, CP850, CP866 or UTF-8";
+      }
+      return "";
+    }
   }
   return "";
 }
@@ -262,7 +273,7 @@ bool HandleKeywordLine(ParseState& state, const ConfigLine& line) {
 /// next region line as it stands; elsewhere empty lines and comments are
 /// passed over.
 bool HandleLine(ParseState& state) {
-  ConfigLine line = SplitConfigLine(state.line_as_read);
+  ConfigLine line = SplitConfigLine(state.line_as_read, state.charset);
   const bool region_line = !line.prepared.empty() && line.prepared[0] == '[';
   if (region_line) return HandleRegionLine(state, line);
   if (state.current != nullptr && !state.current->takes_keywords) {
@@ -271,6 +282,26 @@ bool HandleLine(ParseState& state) {
   }
   if (line.prepared.empty() || line.prepared[0] == ';') return true;
   return HandleKeywordLine(state, line);
+}
+
+/// The character set that the file's CHARSET line names, wherever it
+/// stands in [GLOBAL], so that every line, those before it too, is
+/// upper-cased alike: a national letter of a directory name must come out as
+/// the run will look it up. A faulty CHARSET line is reported where the
+/// checking pass meets it.
+Charset DeclaredCharset(const std::string& contents) {
+  host::TextLineReader reader(contents);
+  std::string line_as_read;
+  Charset charset = Charset::kCp437;
+  while (reader.Next(&line_as_read)) {
+    ConfigLine line = SplitConfigLine(line_as_read);
+    if (!line.prepared.empty() && line.prepared[0] == '[' &&
+        line.key != "[GLOBAL]") {
+      break;
+    }
+    if (line.key == "CHARSET" && ParseCharset(line.value, &charset)) break;
+  }
+  return charset;
 }
 
 }  // namespace
@@ -290,6 +321,7 @@ bool ParseConfigFile(host::Host& host, Console& console,
     console.StatusLine("Checking configfile line 1");
     return Fault(state, WithReason("Couldn't read configuration file", err));
   }
+  state.charset = DeclaredCharset(contents);
   host::TextLineReader reader(std::move(contents));
   while (reader.Next(&state.line_as_read)) {
     ++state.line_number;

@@ -85,6 +85,13 @@ struct SettingsBlock {
   std::string AREADIR;
   std::string TEMPDIR;
 
+  // Linux-native mailboxes: names as the host has them, and the character
+  // sets of the texts and of the lists.
+  bool LONGNAMES = false;
+  std::uint8_t NAMEWIDTH = 12;
+  std::string CHARSET = "CP437";
+  std::string LISTCHARSET;  // empty: the same as CHARSET
+
   bool operator==(const SettingsBlock&) const = default;
 };
 

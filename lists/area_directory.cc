@@ -5,19 +5,21 @@
 #include "host/dos_name.h"
 #include "util/strings.h"
 
-std::string DirectoryLookupKey(const std::string& name) {
-  std::string key = NationalUpperText(name);
+std::string DirectoryLookupKey(const std::string& name, Charset charset) {
+  std::string key = CharsetUpperText(charset, name);
   if (key.find('.') == std::string::npos) key += '.';
   return key;
 }
 
-void AreaDirectory::Assign(std::vector<host::FoundFile> files) {
+void AreaDirectory::Assign(std::vector<host::FoundFile> files,
+                           Charset charset) {
   files_ = std::move(files);
+  charset_ = charset;
   pattern_hits_.clear();
   keys_.clear();
   keys_.reserve(files_.size());
   for (std::size_t i = 0; i < files_.size(); ++i) {
-    keys_.emplace_back(DirectoryLookupKey(files_[i].name), i);
+    keys_.emplace_back(DirectoryLookupKey(files_[i].name, charset_), i);
   }
   std::sort(keys_.begin(), keys_.end());
 }
@@ -28,7 +30,7 @@ const host::FoundFile* AreaDirectory::Find(const std::string& name) {
   if (name.find_first_of("\\/:") != std::string::npos) return nullptr;
   std::size_t wild = name.find_first_of("?*");
   if (wild != std::string::npos) return FindPattern(name, wild);
-  std::string key = DirectoryLookupKey(name);
+  std::string key = DirectoryLookupKey(name, charset_);
   auto it = std::lower_bound(keys_.begin(), keys_.end(),
                              std::make_pair(key, std::size_t{0}));
   if (it == keys_.end() || it->first != key) return nullptr;
@@ -54,7 +56,7 @@ const host::FoundFile* AreaDirectory::FindPattern(const std::string& pattern,
                                                   std::size_t wild) {
   auto cached = pattern_hits_.find(pattern);
   if (cached != pattern_hits_.end()) return cached->second;
-  std::string prefix = NationalUpperText(pattern.substr(0, wild));
+  std::string prefix = CharsetUpperText(charset_, pattern.substr(0, wild));
   auto it = std::lower_bound(keys_.begin(), keys_.end(),
                              std::make_pair(prefix, std::size_t{0}));
   std::size_t first = files_.size();

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "host/dir_search.h"
+#include "util/charset.h"
 
-/// The name a directory entry is filed under in the index: national upper
-/// case, and "." at the end of a name without one, as the DOS search takes
-/// FOO and FOO. for the same name.
-std::string DirectoryLookupKey(const std::string& name);
+/// The name a directory entry is filed under in the index: upper case by
+/// the character set's table, and "." at the end of a name without one, as
+/// the DOS search takes FOO and FOO. for the same name.
+std::string DirectoryLookupKey(const std::string& name,
+                               Charset charset = Charset::kCp437);
 
 /// One listing of an area directory (the directory search of AREADIR +
 /// "*.*"), indexed once, so that each line of a description list with many
@@ -26,8 +28,9 @@ class AreaDirectory {
   AreaDirectory& operator=(const AreaDirectory&) = delete;
 
   /// Takes the listing, in the order of the directory search, and indexes
-  /// it.
-  void Assign(std::vector<host::FoundFile> files);
+  /// it by names upper-cased in charset.
+  void Assign(std::vector<host::FoundFile> files,
+              Charset charset = Charset::kCp437);
 
   /// The listing in search order. Sizes and dates may be brought up to
   /// date; names must stay as they are.
@@ -49,6 +52,7 @@ class AreaDirectory {
                                      std::size_t wild);
 
   std::vector<host::FoundFile> files_;
+  Charset charset_ = Charset::kCp437;
   // Lookup keys with the index of their file, sorted by key and then by
   // search order, so that among names equal but for letter case the first
   // in search order wins, as the search itself would have it.

@@ -91,7 +91,9 @@ bool EntryLine(ListRun& list_run, const SettingsBlock& area,
                AreaDirectory& directory, const std::string& host_dir,
                const std::vector<ListKind>& counted, const std::string& line,
                std::string* entry, RunError* error) {
-  std::string name_field = NationalUpperText(PadRight(line.substr(0, 12), 12));
+  const Charset charset = list_run.charset;
+  std::string name_field = CharsetUpperText(
+      charset, PadRight(charset, line.substr(0, 12), 12));
   std::string description =
       line.size() > 12 ? TrimChar(line.substr(12), ' ') : std::string();
   if (description.empty()) description = area.NODESCRIPTION;
@@ -111,7 +113,7 @@ bool EntryLine(ListRun& list_run, const SettingsBlock& area,
   ListCounts counts;
   if (status.type != host::EntryType::kFile) {
     *entry = OfflineEntryLine(name_field, area.OFFLINEDESCR, description,
-                              bytes_width);
+                              bytes_width, charset);
     counts.offline = 1;
   } else {
     const host::LocalDateTime& date = status.modified;
@@ -121,7 +123,7 @@ bool EntryLine(ListRun& list_run, const SettingsBlock& area,
     *entry = FileEntryLine(
         name_field, status.size,
         FormatDateText(list_run.country, date.year, date.month, date.day), mark,
-        description, bytes_width);
+        description, bytes_width, charset);
     counts.files = 1;
     counts.new_files = is_new ? 1 : 0;
     counts.bytes = static_cast<std::int64_t>(status.size);

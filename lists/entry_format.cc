@@ -11,7 +11,8 @@
 
 std::string FileEntryLine(const std::string& name_field, std::uint64_t size,
                           const std::string& date_text, char mark,
-                          const std::string& description, int bytes_width) {
+                          const std::string& description, int bytes_width,
+                          Charset charset) {
   // Sizes are 64-bit; a number wider than the column pushes the rest of the
   // line to the right instead of being cut.
   std::string size_text = std::to_string(size);
@@ -27,18 +28,19 @@ std::string FileEntryLine(const std::string& name_field, std::uint64_t size,
   line += mark;
   line += ' ';
   line += description;
-  return CutShort(std::move(line));
+  return CutShort(charset, std::move(line));
 }
 
 std::string OfflineEntryLine(const std::string& name_field,
                              const std::string& offline_descr,
-                             const std::string& description, int bytes_width) {
+                             const std::string& description, int bytes_width,
+                             Charset charset) {
   std::string line = name_field;
   line += ' ';
-  line += PadCentre(offline_descr, bytes_width + 10);
+  line += PadCentre(charset, offline_descr, bytes_width + 10);
   line += ' ';
   line += description;
-  return CutShort(std::move(line));
+  return CutShort(charset, std::move(line));
 }
 
 bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area,

@@ -6,22 +6,25 @@
 
 #include "console/run_error.h"
 #include "lists/output_lists.h"
+#include "util/charset.h"
 
 struct SettingsBlock;
 
 /// The line of a file that is present: name field, size right-aligned in
 /// bytes_width (wider when it has more digits), date, mark, description; cut
-/// to 255 characters.
+/// to 255 characters of charset.
 std::string FileEntryLine(const std::string& name_field, std::uint64_t size,
                           const std::string& date_text, char mark,
-                          const std::string& description, int bytes_width);
+                          const std::string& description, int bytes_width,
+                          Charset charset = Charset::kCp437);
 
 /// The line of a file missing from the area directory: name field,
 /// offline_descr centred in bytes_width + 10 columns (cut to that width),
-/// description; cut to 255 characters.
+/// description; cut to 255 characters of charset.
 std::string OfflineEntryLine(const std::string& name_field,
                              const std::string& offline_descr,
-                             const std::string& description, int bytes_width);
+                             const std::string& description, int bytes_width,
+                             Charset charset = Charset::kCp437);
 
 /// The request entries of an area for a BinkleyTerm request list: AREADIR
 /// followed by each line of the INCLUDE list as read, with " !" and

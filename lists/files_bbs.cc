@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "config/keywords.h"
 #include "host/dos_files.h"
 #include "host/dos_name.h"
 #include "host/dos_path.h"
@@ -107,7 +108,7 @@ bool ListAreaDirectory(host::Host& h, const SettingsBlock& area,
       host::ReadStatus::kError) {
     return ListFailure(error, "Couldn't read " + area.AREADIR, err);
   }
-  directory->Assign(std::move(files));
+  directory->Assign(std::move(files), TextCharset(area));
   return true;
 }
 
@@ -129,12 +130,12 @@ std::string KeptLines(std::string old_contents, const SettingsBlock& area,
       std::string name = TrimSide(head, 'T', ' ');
       if (area.DELOFFLINES && directory->Find(name) == nullptr) continue;
       if (!IsWanted(filter, name)) continue;
-      head = NationalUpperText(head);
+      head = CharsetUpperText(filter.charset, head);
       kept += head;
       kept.append(line, std::min(line.size(), kNameField));
     } else {
       kept += line;
-      head = NationalUpperText(head);
+      head = CharsetUpperText(filter.charset, head);
     }
     kept += "\r\n";
     line_heads->insert(std::move(head));
@@ -151,7 +152,7 @@ std::string NewFileLines(const AreaDirectory& directory,
   std::string added;
   for (const host::FoundFile& file : directory.files()) {
     if (!IsWanted(filter, file.name)) continue;
-    std::string key = NationalUpperText(file.name);
+    std::string key = CharsetUpperText(filter.charset, file.name);
     auto it = line_heads->lower_bound(key);
     if (it != line_heads->end() && it->compare(0, key.size(), key) == 0) {
       continue;
@@ -192,9 +193,11 @@ bool RestatList(host::Host& h, const SettingsBlock& area,
                 const std::string& list_path, AreaDirectory* directory,
                 RunError* error) {
   const std::string& list = area.FILESBBS;
-  const std::string list_base = NationalUpperText(host::LastComponent(list));
+  const Charset charset = TextCharset(area);
+  const std::string list_base =
+      CharsetUpperText(charset, host::LastComponent(list));
   for (host::FoundFile& file : directory->files()) {
-    if (NationalUpperText(file.name) != list_base) continue;
+    if (CharsetUpperText(charset, file.name) != list_base) continue;
     std::string file_path, err;
     if (!host::HostPath(h, area.AREADIR + file.name, &file_path, &err)) {
       return ListFailure(error, "Couldn't read " + area.AREADIR + file.name,
@@ -238,16 +241,17 @@ bool ResolveBackup(host::Host& h, const std::string& list,
 bool LoadWantedFilter(host::Host& host, const SettingsBlock& area,
                       WantedFilter* filter, RunError* error) {
   *filter = WantedFilter{};
+  filter->charset = TextCharset(area);
   return LoadPatterns(host, area.EXCLUDE, &filter->exclude, error) &&
          LoadPatterns(host, area.INCLUDE, &filter->include, error);
 }
 
 bool IsWanted(const WantedFilter& filter, const std::string& name) {
   for (const std::string& pattern : filter.exclude) {
-    if (WildcardMatch(pattern, name)) return false;
+    if (WildcardMatch(pattern, name, filter.charset)) return false;
   }
   for (const std::string& pattern : filter.include) {
-    if (WildcardMatch(pattern, name)) return true;
+    if (WildcardMatch(pattern, name, filter.charset)) return true;
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "console/run_error.h"
 #include "host/host.h"
+#include "util/charset.h"
 
 class AreaDirectory;
 
@@ -14,6 +15,7 @@ class AreaDirectory;
 struct WantedFilter {
   std::vector<std::string> exclude;
   std::vector<std::string> include;
+  Charset charset = Charset::kCp437;  // of the names and the patterns
 };
 
 /// Reads the area's EXCLUDE and INCLUDE lists (trimmed of blanks, empty and

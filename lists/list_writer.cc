@@ -20,6 +20,7 @@ bool WriteToSelectedLists(ListRun& list_run, const SettingsBlock& settings,
                           LinePart part, RunError* error) {
   host::FileHandle written[kFileListCount];
   std::size_t written_count = 0;
+  std::string converted;
   for (const FileListRow& row : FileLists()) {
     if (!TakesLines(settings, row)) continue;
     const ListSource& source =
@@ -37,8 +38,14 @@ bool WriteToSelectedLists(ListRun& list_run, const SettingsBlock& settings,
         scope == LineScope::kArea ? counter.area : counter.total;
     std::string text;
     if (!ExpandTemplate(list_run.host, list_run.country, settings, scope, part,
-                        counts, piece, &text, error) ||
-        !AppendListLine(list_run.host, list_run.lists, row.kind, text, error)) {
+                        counts, piece, &text, error)) {
+      return false;
+    }
+    if (list_run.list_charset != list_run.charset) {
+      list_run.converter.Convert(text, &converted);
+      text.swap(converted);
+    }
+    if (!AppendListLine(list_run.host, list_run.lists, row.kind, text, error)) {
       return false;
     }
     if (file >= 0) written[written_count++] = file;
@@ -71,13 +78,16 @@ bool WriteTemplate(ListRun& list_run, const SettingsBlock& settings,
 
 }  // namespace
 
-std::vector<std::string> CreditBoxLines() {
-  const std::string rule(76, '\xCD');
+std::vector<std::string> CreditBoxLines(Charset charset) {
+  const BoxChars& box = BoxCharsOf(charset);
+  std::string rule;
+  for (int i = 0; i < 76; ++i) rule += box.horizontal;
   return {
       "",
-      " \xC9" + rule + "\xBB",
-      " \xBA" + PadCentre(kCreditText, 76) + "\xBA",
-      " \xC8" + rule + "\xBC",
+      std::string(" ") + box.top_left + rule + box.top_right,
+      std::string(" ") + box.vertical + PadCentre(kCreditText, 76) +
+          box.vertical,
+      std::string(" ") + box.bottom_left + rule + box.bottom_right,
   };
 }
 
@@ -87,8 +97,20 @@ bool WriteListLine(ListRun& list_run, const SettingsBlock& settings,
   if (!wrap || !settings.WRAPDESCRIPTION) {
     return WriteToSelectedLists(list_run, settings, line, scope, part, error);
   }
-  for (const std::string& piece : WrapEntryLine(line, settings)) {
-    if (!WriteToSelectedLists(list_run, settings, piece, scope, part, error)) {
+  return WriteWrappedLine(list_run, settings, line, EntryIndent(settings),
+                          error);
+}
+
+bool WriteWrappedLine(ListRun& list_run, const SettingsBlock& settings,
+                      const std::string& line, int indent, RunError* error) {
+  if (!settings.WRAPDESCRIPTION) {
+    return WriteToSelectedLists(list_run, settings, line, LineScope::kArea,
+                                LinePart::kEntry, error);
+  }
+  for (const std::string& piece :
+       WrapEntryLine(line, settings, indent, list_run.charset)) {
+    if (!WriteToSelectedLists(list_run, settings, piece, LineScope::kArea,
+                              LinePart::kEntry, error)) {
       return false;
     }
   }
@@ -107,7 +129,7 @@ bool WriteListFooter(ListRun& list_run, const SettingsBlock& global,
                      LinePart::kFooter, error)) {
     return false;
   }
-  for (const std::string& line : CreditBoxLines()) {
+  for (const std::string& line : CreditBoxLines(list_run.charset)) {
     if (!WriteListLine(list_run, global, line, LineScope::kList,
                        LinePart::kFooter, false, error)) {
       return false;

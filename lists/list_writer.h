@@ -22,6 +22,12 @@ bool WriteListLine(ListRun& list_run, const SettingsBlock& settings,
                    const std::string& line, LineScope scope, LinePart part,
                    bool wrap, RunError* error);
 
+/// An entry line of an area (scope Area, part Entry) to the file lists,
+/// wrapped when WRAPDESCRIPTION is YES with continuation lines indented by
+/// indent, the columns before the line's description.
+bool WriteWrappedLine(ListRun& list_run, const SettingsBlock& settings,
+                      const std::string& line, int indent, RunError* error);
+
 /// The LISTHEAD template, with the global settings.
 bool WriteListHeader(ListRun& list_run, const SettingsBlock& global,
                      RunError* error);
@@ -38,7 +44,8 @@ bool WriteAreaHeader(ListRun& list_run, const SettingsBlock& area,
 bool WriteAreaFooter(ListRun& list_run, const SettingsBlock& area,
                      RunError* error);
 
-/// The four lines of the credit box, as written at the end of a list.
-std::vector<std::string> CreditBoxLines();
+/// The four lines of the credit box, as written at the end of a list, in
+/// the box-drawing characters of charset.
+std::vector<std::string> CreditBoxLines(Charset charset = Charset::kCp437);
 
 #endif  // VELDRIX_LISTS_LIST_WRITER_H_

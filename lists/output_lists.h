@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "host/replacement.h"
 #include "templates/template_engine.h"
+#include "util/charset.h"
 
 struct CountryFormat;
 
@@ -101,7 +102,8 @@ struct OutputLists {
 };
 
 /// What the list compilation works with from its start to its end: the
-/// host, the country's date format, the open lists and their counters.
+/// host, the country's date format, the open lists and their counters, and
+/// the character sets of the texts and of the six file lists.
 struct ListRun {
   ListRun(host::Host& h, const CountryFormat& c) : host(h), country(c) {}
 
@@ -109,6 +111,10 @@ struct ListRun {
   const CountryFormat& country;
   OutputLists lists;
   ListCounters counters;
+  Charset charset = Charset::kCp437;       // CHARSET
+  Charset list_charset = Charset::kCp437;  // LISTCHARSET
+  /// From charset to list_charset, open only when they differ.
+  CharsetConverter converter;
 };
 
 /// The file that lines for this list go to: its own, the one it shares, or

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/keywords.h"
 #include "config/settings.h"
 #include "host/dos_path.h"
 #include "host/host.h"
@@ -164,13 +165,32 @@ bool CloseLists(ListRun& list_run, RunError* error) {
   return true;
 }
 
+// The character sets of the run; lines for the file lists are converted
+// when the lists are written in another one than the texts.
+bool SetUpCharsets(ListRun& list_run, const SettingsBlock& global,
+                   RunError* error) {
+  list_run.charset = TextCharset(global);
+  list_run.list_charset = ListCharset(global);
+  if (list_run.charset == list_run.list_charset) return true;
+  std::string err;
+  if (list_run.converter.Open(list_run.charset, list_run.list_charset, &err)) {
+    return true;
+  }
+  return Fail(error, exit_code::kConfig,
+              WithReason(std::string("Couldn't convert ") +
+                             CharsetName(list_run.charset) + " to " +
+                             CharsetName(list_run.list_charset),
+                         err));
+}
+
 }  // namespace
 
 bool RunLists(host::Host& host, Console& console, const CountryFormat& country,
               const Configuration& config, RunError* error) {
   ListRun list_run(host, country);
   OpenListsGuard guard(list_run);
-  return CreateLists(list_run, config.global, error) &&
+  return SetUpCharsets(list_run, config.global, error) &&
+         CreateLists(list_run, config.global, error) &&
          ListAreas(console, list_run, config, error) &&
          CopyRequestRegions(list_run, config, error) &&
          CloseLists(list_run, error);

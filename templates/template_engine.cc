@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "config/keywords.h"
 #include "config/settings.h"
 #include "host/dos_name.h"
 #include "host/host.h"
@@ -74,16 +75,16 @@ bool PlaceholderValue(host::Host& host, const CountryFormat& country,
 }  // namespace
 
 std::string FormatField(const std::string& line, int position, char alignment,
-                        int width, const std::string& value) {
+                        int width, const std::string& value, Charset charset) {
   if (position < 1 || static_cast<std::size_t>(position) > line.size()) {
     return line;
   }
-  if (width == 0) width = static_cast<int>(value.size());
+  if (width == 0) width = static_cast<int>(TextWidth(charset, value));
   std::string field;
   switch (alignment) {
-    case 'L': field = PadRight(value, width); break;
-    case 'C': field = PadCentre(value, width); break;
-    case 'R': field = PadLeft(value, width); break;
+    case 'L': field = PadRight(charset, value, width); break;
+    case 'C': field = PadCentre(charset, value, width); break;
+    case 'R': field = PadLeft(charset, value, width); break;
     default: return line;
   }
   std::size_t start = static_cast<std::size_t>(position) - 1;
@@ -91,7 +92,7 @@ std::string FormatField(const std::string& line, int position, char alignment,
   if (start + kPlaceholderLength < line.size()) {
     result += line.substr(start + kPlaceholderLength);
   }
-  return CutShort(std::move(result));
+  return CutShort(charset, std::move(result));
 }
 
 bool ExpandTemplate(host::Host& host, const CountryFormat& country,
@@ -100,8 +101,9 @@ bool ExpandTemplate(host::Host& host, const CountryFormat& country,
                     const std::string& line, std::string* out,
                     RunError* error) {
   const char tc = settings.TEMPLATECHAR;
+  const Charset charset = TextCharset(settings);
   std::string& text = *out;
-  text = CutShort(line);
+  text = CutShort(charset, line);
   std::size_t scan = 0;  // index where the next search begins
   for (;;) {
     std::size_t p = text.find(tc, scan);
@@ -122,7 +124,7 @@ bool ExpandTemplate(host::Host& host, const CountryFormat& country,
     if (PlaceholderValue(host, country, letter, scope, part, settings, counts,
                          &value)) {
       text = FormatField(text, static_cast<int>(p) + 1, alignment, width,
-                         value);
+                         value, charset);
     }
     // One character on from the placeholder's start, replaced or not: a value
     // holding the template character is scanned again from its second

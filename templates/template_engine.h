@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/run_error.h"
+#include "util/charset.h"
 
 namespace host {
 struct Host;
@@ -39,9 +40,11 @@ bool ExpandTemplate(host::Host& host, const CountryFormat& country,
                     const std::string& line, std::string* out, RunError* error);
 
 /// The line with the five characters at position (from 1) replaced by value
-/// aligned "L", "C" or "R" in width (0: the value's length); any other
-/// alignment leaves the line as it is. Cut at 255.
+/// aligned "L", "C" or "R" in width characters of charset (0: the value's
+/// width); any other alignment leaves the line as it is. Cut at 255
+/// characters.
 std::string FormatField(const std::string& line, int position, char alignment,
-                        int width, const std::string& value);
+                        int width, const std::string& value,
+                        Charset charset = Charset::kCp437);
 
 #endif  // VELDRIX_TEMPLATES_TEMPLATE_ENGINE_H_

@@ -65,6 +65,8 @@ std::string KindText(ValueKind kind) {
     case ValueKind::kNumber0To255: return "number 0 to 255";
     case ValueKind::kCreatableFile: return "output file";
     case ValueKind::kDirectory: return "directory";
+    case ValueKind::kNumber12To80: return "number 12 to 80";
+    case ValueKind::kCharset: return "character set";
   }
   return "a kind the manual has no word for";
 }

@@ -3,8 +3,12 @@
 
 #include <string>
 
-/// The include/exclude pattern test: one forward pass, "?" one character,
-/// "*" a run; upper-cased first. "*.*" does not match a name without ".".
-bool WildcardMatch(const std::string& pattern, const std::string& name);
+#include "util/charset.h"
+
+/// The include/exclude pattern test: one forward pass, "?" one byte, "*" a
+/// run; both upper-cased first by charset's table. "*.*" does not match a
+/// name without ".".
+bool WildcardMatch(const std::string& pattern, const std::string& name,
+                   Charset charset = Charset::kCp437);
 
 #endif  // VELDRIX_UTIL_WILDCARD_H_
