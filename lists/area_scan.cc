@@ -185,9 +185,10 @@ const RequestRow kRequestRows[] = {
      "No SECLIST filename given", {&S::FDLISTNAME, nullptr}, false},
 };
 
-// The BinkleyTerm and FrontDoor request entries of the area.
+// The BinkleyTerm and FrontDoor request entries of the area: DOS names, or
+// host paths (host_dir) in a LONGNAMES area.
 bool WriteRequestEntries(ListRun& list_run, const SettingsBlock& area,
-                         RunError* error) {
+                         const std::string& host_dir, RunError* error) {
   for (const RequestRow& row : kRequestRows) {
     if (!(area.*row.mailer) || !(area.*row.add)) continue;
     const std::string& name = area.*row.name;
@@ -197,9 +198,17 @@ bool WriteRequestEntries(ListRun& list_run, const SettingsBlock& area,
       if (earlier != nullptr && name == area.*earlier) shared = true;
     }
     if (shared) continue;
-    bool written = row.patterns
-                       ? WritePatternEntries(list_run, area, row.kind, error)
-                       : WriteDirectoryEntry(list_run, area, row.kind, error);
+    bool written = false;
+    if (area.LONGNAMES) {
+      written = row.patterns ? WriteHostPatternEntries(list_run, area, host_dir,
+                                                       row.kind, error)
+                             : WriteHostDirectoryEntry(list_run, host_dir,
+                                                       row.kind, error);
+    } else {
+      written = row.patterns
+                    ? WritePatternEntries(list_run, area, row.kind, error)
+                    : WriteDirectoryEntry(list_run, area, row.kind, error);
+    }
     if (!written) return false;
   }
   return true;
@@ -230,5 +239,5 @@ bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
   return WriteEntries(list_run, area, directory, host_dir, std::move(contents),
                       error) &&
          WriteAreaFooter(list_run, area, error) &&
-         WriteRequestEntries(list_run, area, error);
+         WriteRequestEntries(list_run, area, host_dir, error);
 }

@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "host/dos_files.h"
 #include "host/dos_name.h"
+#include "host/dos_path.h"
 #include "host/host.h"
 #include "host/text_file.h"
 #include "util/strings.h"
@@ -43,16 +44,28 @@ std::string OfflineEntryLine(const std::string& name_field,
   return CutShort(charset, std::move(line));
 }
 
+namespace {
+
+// The include list of the area, read whole.
+bool ReadIncludeList(ListRun& list_run, const SettingsBlock& area,
+                     std::string* contents, RunError* error) {
+  std::string err;
+  if (host::ReadDosFile(list_run.host, area.INCLUDE, contents, &err) ==
+      host::ReadStatus::kOk) {
+    return true;
+  }
+  // It was there when the configuration was checked: an include list that
+  // is gone or unreadable now is a configuration fault.
+  return Fail(error, exit_code::kConfig,
+              WithReason("Couldn't read " + area.INCLUDE, err));
+}
+
+}  // namespace
+
 bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area,
                          ListKind list, RunError* error) {
-  std::string contents, err;
-  if (host::ReadDosFile(list_run.host, area.INCLUDE, &contents, &err) !=
-      host::ReadStatus::kOk) {
-    // It was there when the configuration was checked: an include list that
-    // is gone or unreadable now is a configuration fault.
-    return Fail(error, exit_code::kConfig,
-                WithReason("Couldn't read " + area.INCLUDE, err));
-  }
+  std::string contents;
+  if (!ReadIncludeList(list_run, area, &contents, error)) return false;
   std::string suffix;
   if (!area.BTPASSWORD.empty()) suffix = " !" + area.BTPASSWORD;
   host::TextLineReader reader(std::move(contents));
@@ -70,4 +83,32 @@ bool WriteDirectoryEntry(ListRun& list_run, const SettingsBlock& area,
                          ListKind list, RunError* error) {
   return AppendListLine(list_run.host, list_run.lists, list,
                         host::RemoveBackslash(area.AREADIR), error);
+}
+
+bool WriteHostPatternEntries(ListRun& list_run, const SettingsBlock& area,
+                             const std::string& host_dir, ListKind list,
+                             RunError* error) {
+  std::string contents;
+  if (!ReadIncludeList(list_run, area, &contents, error)) return false;
+  std::string suffix;
+  if (!area.BTPASSWORD.empty()) suffix = " !" + area.BTPASSWORD;
+  host::TextLineReader reader(std::move(contents));
+  std::string line;
+  while (reader.Next(&line)) {
+    std::string pattern = TrimChar(line, ' ');
+    if (pattern.empty() || pattern[0] == ';') continue;
+    if (pattern == "*.*") pattern = "*";
+    // A file name, never cut: a request processor would open another file.
+    if (!AppendListLine(list_run.host, list_run.lists, list,
+                        host::JoinHostPath(host_dir, pattern) + suffix,
+                        error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteHostDirectoryEntry(ListRun& list_run, const std::string& host_dir,
+                             ListKind list, RunError* error) {
+  return AppendListLine(list_run.host, list_run.lists, list, host_dir, error);
 }

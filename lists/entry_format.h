@@ -38,4 +38,18 @@ bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area,
 bool WriteDirectoryEntry(ListRun& list_run, const SettingsBlock& area,
                          ListKind list, RunError* error);
 
+/// The request entries of a LONGNAMES area for a BinkleyTerm request list,
+/// in the form request processors on Linux open: host_dir (the area
+/// directory as the host has it), "/" and each pattern of the INCLUDE list,
+/// trimmed, with " !" and BTPASSWORD when there is one. "*.*", which wants
+/// every file of a DOS directory, becomes "*"; empty and comment lines of
+/// the include list give no entry.
+bool WriteHostPatternEntries(ListRun& list_run, const SettingsBlock& area,
+                             const std::string& host_dir, ListKind list,
+                             RunError* error);
+
+/// The FrontDoor request line of a LONGNAMES area: host_dir.
+bool WriteHostDirectoryEntry(ListRun& list_run, const std::string& host_dir,
+                             ListKind list, RunError* error);
+
 #endif  // VELDRIX_LISTS_ENTRY_FORMAT_H_
