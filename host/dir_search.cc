@@ -71,28 +71,21 @@ bool DosPatternMatch(const std::string& pattern, const std::string& name) {
          PartMatch(pattern, p_ext, pattern.size(), name, n_ext, name.size());
 }
 
-ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
-                     std::vector<FoundFile>* result, std::string* err,
-                     bool with_directories) {
-  result->clear();
-  std::vector<FoundFile> found;
-  std::size_t split = dos_pattern.size();
-  while (split > 0 && !IsSeparator(dos_pattern[split - 1])) --split;
-  if (split == 0 && dos_pattern.size() >= 2 && dos_pattern[1] == ':') {
-    split = 2;  // "C:*.*": the drive's current directory
-  }
-  std::string pattern = dos_pattern.substr(split);
-  if (pattern.empty()) return ReadStatus::kNotFound;
-  std::string dir = ".";
-  if (split != 0 && !HostPath(host, dos_pattern.substr(0, split), &dir, err)) {
-    return ReadStatus::kError;
-  }
+namespace {
 
+// The regular files (and directories, when asked) of dir whose names pass
+// visible, in search order.
+ReadStatus ListFiles(Host& host, const std::string& dir,
+                     bool (*visible)(const std::string& name,
+                                     const std::string& pattern),
+                     const std::string& pattern, bool with_directories,
+                     std::vector<FoundFile>* result, std::string* err) {
+  std::vector<FoundFile> found;
   std::vector<std::string> names;
   ReadStatus listed = host.ListDirectory(dir, &names, err);
   if (listed != ReadStatus::kOk) return listed;
   for (std::string& name : names) {
-    if (!IsVisibleName(name) || !DosPatternMatch(pattern, name)) continue;
+    if (!visible(name, pattern)) continue;
     FileStatus status = host.Stat(JoinHostPath(dir, name));
     if (status.type == EntryType::kError) {
       *err = name + ": " + status.error;
@@ -113,6 +106,50 @@ ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
 
   InSearchOrder(std::move(found), result);
   return ReadStatus::kOk;
+}
+
+bool VisibleAndMatching(const std::string& name, const std::string& pattern) {
+  return IsVisibleName(name) && DosPatternMatch(pattern, name);
+}
+
+bool VisibleLongName(const std::string& name, const std::string&) {
+  if (name.empty() || name[0] == '.') return false;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
+                     std::vector<FoundFile>* result, std::string* err,
+                     bool with_directories) {
+  result->clear();
+  std::size_t split = dos_pattern.size();
+  while (split > 0 && !IsSeparator(dos_pattern[split - 1])) --split;
+  if (split == 0 && dos_pattern.size() >= 2 && dos_pattern[1] == ':') {
+    split = 2;  // "C:*.*": the drive's current directory
+  }
+  std::string pattern = dos_pattern.substr(split);
+  if (pattern.empty()) return ReadStatus::kNotFound;
+  std::string dir = ".";
+  if (split != 0 && !HostPath(host, dos_pattern.substr(0, split), &dir, err)) {
+    return ReadStatus::kError;
+  }
+  return ListFiles(host, dir, VisibleAndMatching, pattern, with_directories,
+                   result, err);
+}
+
+ReadStatus FindAllFiles(Host& host, const std::string& dos_dir,
+                        std::vector<FoundFile>* result, std::string* err) {
+  result->clear();
+  std::string dir;
+  if (!dos_dir.empty() && !HostPath(host, dos_dir, &dir, err)) {
+    return ReadStatus::kError;
+  }
+  return ListFiles(host, dir.empty() ? std::string(".") : dir, VisibleLongName, std::string(), false, result,
+                   err);
 }
 
 }  // namespace host

@@ -37,6 +37,14 @@ ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
                      std::vector<FoundFile>* found, std::string* err,
                      bool with_directories = false);
 
+/// The directory search of a mailbox kept by Linux habits: every regular
+/// file of the directory dos_dir (a DOS-form directory name) that is not
+/// hidden (a name beginning with "."), whatever its length, blanks and
+/// letter case; names holding a control character, which no text line can
+/// carry, stay invisible. Same order and statuses as FindFiles.
+ReadStatus FindAllFiles(Host& host, const std::string& dos_dir,
+                        std::vector<FoundFile>* found, std::string* err);
+
 }  // namespace host
 
 #endif  // VELDRIX_HOST_DIR_SEARCH_H_

@@ -15,6 +15,8 @@ void AreaDirectory::Assign(std::vector<host::FoundFile> files,
                            Charset charset) {
   files_ = std::move(files);
   charset_ = charset;
+  long_names_ = false;
+  exact_.clear();
   pattern_hits_.clear();
   keys_.clear();
   keys_.reserve(files_.size());
@@ -24,7 +26,37 @@ void AreaDirectory::Assign(std::vector<host::FoundFile> files,
   std::sort(keys_.begin(), keys_.end());
 }
 
+void AreaDirectory::AssignLongNames(std::vector<host::FoundFile> files,
+                                    Charset charset) {
+  files_ = std::move(files);
+  charset_ = charset;
+  long_names_ = true;
+  pattern_hits_.clear();
+  keys_.clear();
+  exact_.clear();
+  keys_.reserve(files_.size());
+  exact_.reserve(files_.size());
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    keys_.emplace_back(CharsetUpperText(charset_, files_[i].name), i);
+    exact_.emplace_back(files_[i].name, i);
+  }
+  std::sort(keys_.begin(), keys_.end());
+  std::sort(exact_.begin(), exact_.end());
+}
+
 const host::FoundFile* AreaDirectory::Find(const std::string& name) {
+  if (long_names_) {
+    auto exact = std::lower_bound(exact_.begin(), exact_.end(),
+                                  std::make_pair(name, std::size_t{0}));
+    if (exact != exact_.end() && exact->first == name) {
+      return &files_[exact->second];
+    }
+    std::string key = CharsetUpperText(charset_, name);
+    auto it = std::lower_bound(keys_.begin(), keys_.end(),
+                               std::make_pair(key, std::size_t{0}));
+    if (it == keys_.end() || it->first != key) return nullptr;
+    return &files_[it->second];
+  }
   // The listing holds no name with a path in it; a pattern with one might
   // still match where the path stands after a wildcard.
   if (name.find_first_of("\\/:") != std::string::npos) return nullptr;

@@ -32,6 +32,11 @@ class AreaDirectory {
   void Assign(std::vector<host::FoundFile> files,
               Charset charset = Charset::kCp437);
 
+  /// Takes the listing of a LONGNAMES area (host::FindAllFiles): names are
+  /// found whole, the exact name first, then without regard to letter case
+  /// (upper-cased in charset); "?" and "*" are characters like any other.
+  void AssignLongNames(std::vector<host::FoundFile> files, Charset charset);
+
   /// The listing in search order. Sizes and dates may be brought up to
   /// date; names must stay as they are.
   std::vector<host::FoundFile>& files() { return files_; }
@@ -40,7 +45,8 @@ class AreaDirectory {
   /// The first file that the directory search would deliver for name, a
   /// plain name or a pattern with "?" and "*"; nullptr when none. A name
   /// with a path ("\", "/" or ":") is no file of the area and finds
-  /// nothing. Each distinct pattern is looked for once.
+  /// nothing. Each distinct pattern is looked for once. In a LONGNAMES
+  /// listing: the file of that name, exact or else ignoring letter case.
   const host::FoundFile* Find(const std::string& name);
 
   /// The file named like name ignoring ASCII letter case, the exact name
@@ -53,6 +59,9 @@ class AreaDirectory {
 
   std::vector<host::FoundFile> files_;
   Charset charset_ = Charset::kCp437;
+  bool long_names_ = false;
+  // LONGNAMES: the names as they are, sorted, with the index of their file.
+  std::vector<std::pair<std::string, std::size_t>> exact_;
   // Lookup keys with the index of their file, sorted by key and then by
   // search order, so that among names equal but for letter case the first
   // in search order wins, as the search itself would have it.

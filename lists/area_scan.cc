@@ -1,7 +1,9 @@
 #include "lists/area_scan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,8 +17,10 @@
 #include "lists/entry_format.h"
 #include "lists/files_bbs.h"
 #include "lists/list_writer.h"
+#include "lists/long_entry.h"
 #include "util/clock.h"
 #include "util/country.h"
+#include "util/charset.h"
 #include "util/strings.h"
 
 namespace {
@@ -83,10 +87,61 @@ void CountEntry(ListRun& list_run, const std::vector<ListKind>& counted,
   }
 }
 
+// The status of the file that an entry names, found in the listing; the
+// type stays kMissing when the directory has no such file.
+bool LookUpEntry(ListRun& list_run, const SettingsBlock& area,
+                 AreaDirectory& directory, const std::string& host_dir,
+                 const std::string& name, const host::FoundFile** found,
+                 host::FileStatus* status, RunError* error) {
+  *found = directory.Find(name);
+  if (*found == nullptr) return true;
+  // The listing was taken before maintenance rewrote the description
+  // list, so size and date come from the file as it is now.
+  *status = list_run.host.Stat(host::JoinHostPath(host_dir, (*found)->name));
+  // A file that cannot be examined is no offline one.
+  if (status->type == host::EntryType::kError) {
+    return AreaReadFailure(error, area.AREADIR + (*found)->name,
+                           status->error);
+  }
+  return true;
+}
+
+// The list line of an entry, counted in the counted lists: the file's size,
+// date and new-file mark when the area directory holds it, else the offline
+// text.
+std::string ComposeEntry(ListRun& list_run, const SettingsBlock& area,
+                         const std::vector<ListKind>& counted,
+                         const std::string& name_field,
+                         std::string description,
+                         const host::FileStatus& status) {
+  if (description.empty()) description = area.NODESCRIPTION;
+  const int bytes_width = area.BYTESWIDTH;
+  const Charset charset = list_run.charset;
+  ListCounts counts;
+  std::string entry;
+  if (status.type != host::EntryType::kFile) {
+    entry = OfflineEntryLine(name_field, area.OFFLINEDESCR, description,
+                             bytes_width, charset);
+    counts.offline = 1;
+  } else {
+    const host::LocalDateTime& date = status.modified;
+    bool is_new = IsWithinDays(list_run.host, area.NEWFILESDAYS, date.year,
+                               date.month, date.day);
+    char mark = is_new ? area.NEWFILESCHAR : ' ';
+    entry = FileEntryLine(
+        name_field, status.size,
+        FormatDateText(list_run.country, date.year, date.month, date.day), mark,
+        description, bytes_width, charset);
+    counts.files = 1;
+    counts.new_files = is_new ? 1 : 0;
+    counts.bytes = static_cast<std::int64_t>(status.size);
+  }
+  CountEntry(list_run, counted, counts);
+  return entry;
+}
+
 // The list line of one description-list entry (a line whose first twelve
-// characters are a plain file name), counted in the counted lists: the
-// file's size, date and new-file mark when the area directory holds it,
-// else the offline text.
+// characters are a plain file name).
 bool EntryLine(ListRun& list_run, const SettingsBlock& area,
                AreaDirectory& directory, const std::string& host_dir,
                const std::vector<ListKind>& counted, const std::string& line,
@@ -96,39 +151,14 @@ bool EntryLine(ListRun& list_run, const SettingsBlock& area,
       charset, PadRight(charset, line.substr(0, 12), 12));
   std::string description =
       line.size() > 12 ? TrimChar(line.substr(12), ' ') : std::string();
-  if (description.empty()) description = area.NODESCRIPTION;
-  const int bytes_width = area.BYTESWIDTH;
-
-  const host::FoundFile* found = directory.Find(TrimSide(name_field, 'T', ' '));
+  const host::FoundFile* found = nullptr;
   host::FileStatus status;
-  if (found != nullptr) {
-    // The listing was taken before maintenance rewrote the description
-    // list, so size and date come from the file as it is now.
-    status = list_run.host.Stat(host::JoinHostPath(host_dir, found->name));
-    // A file that cannot be examined is no offline one.
-    if (status.type == host::EntryType::kError) {
-      return AreaReadFailure(error, area.AREADIR + found->name, status.error);
-    }
+  if (!LookUpEntry(list_run, area, directory, host_dir,
+                   TrimSide(name_field, 'T', ' '), &found, &status, error)) {
+    return false;
   }
-  ListCounts counts;
-  if (status.type != host::EntryType::kFile) {
-    *entry = OfflineEntryLine(name_field, area.OFFLINEDESCR, description,
-                              bytes_width, charset);
-    counts.offline = 1;
-  } else {
-    const host::LocalDateTime& date = status.modified;
-    bool is_new = IsWithinDays(list_run.host, area.NEWFILESDAYS, date.year,
-                               date.month, date.day);
-    char mark = is_new ? area.NEWFILESCHAR : ' ';
-    *entry = FileEntryLine(
-        name_field, status.size,
-        FormatDateText(list_run.country, date.year, date.month, date.day), mark,
-        description, bytes_width, charset);
-    counts.files = 1;
-    counts.new_files = is_new ? 1 : 0;
-    counts.bytes = static_cast<std::int64_t>(status.size);
-  }
-  CountEntry(list_run, counted, counts);
+  *entry = ComposeEntry(list_run, area, counted, name_field,
+                        std::move(description), status);
   return true;
 }
 
@@ -149,6 +179,48 @@ bool WriteEntries(ListRun& list_run, const SettingsBlock& area,
     }
     if (!WriteListLine(list_run, area, entry, LineScope::kArea,
                        LinePart::kEntry, true, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// LONGNAMES: every line of the description list to the file lists. An
+// entry shows its whole name, as on disk when the file is there, in a
+// column of NAMEWIDTH characters that a longer name widens for its own
+// line; wrapped lines are indented to the line's description.
+bool WriteLongEntries(ListRun& list_run, const SettingsBlock& area,
+                      AreaDirectory& directory, const std::string& host_dir,
+                      const std::string& contents, RunError* error) {
+  const std::vector<ListKind> counted = CountedLists(area);
+  const Charset charset = list_run.charset;
+  // Name column, blank, size, blank, date, mark, blank.
+  const int after_name = area.BYTESWIDTH + 12;
+  std::string_view text(contents);
+  LongLineReader reader(text.substr(0, LongTextEnd(text)));
+  std::string_view line, line_end;
+  LongEntry entry;
+  while (reader.Next(&line, &line_end)) {
+    int name_width = area.NAMEWIDTH;
+    std::string out;
+    if (ParseLongEntry(line, &entry)) {
+      const host::FoundFile* found = nullptr;
+      host::FileStatus status;
+      if (!LookUpEntry(list_run, area, directory, host_dir, entry.name, &found,
+                       &status, error)) {
+        return false;
+      }
+      const std::string& name = found != nullptr ? found->name : entry.name;
+      name_width = std::max(name_width,
+                            static_cast<int>(TextWidth(charset, name)));
+      out = ComposeEntry(list_run, area, counted,
+                         PadRight(charset, name, name_width),
+                         LongEntryDescription(line, entry), status);
+    } else {
+      out = CutShort(charset, std::string(line));
+    }
+    if (!WriteWrappedLine(list_run, area, out, name_width + after_name,
+                          error)) {
       return false;
     }
   }
@@ -236,8 +308,12 @@ bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
   if (list_run.host.ReadFile(path, &contents, &err) != host::ReadStatus::kOk) {
     return AreaReadFailure(error, area.FILESBBS, err);
   }
-  return WriteEntries(list_run, area, directory, host_dir, std::move(contents),
-                      error) &&
+  const bool entries_written =
+      area.LONGNAMES ? WriteLongEntries(list_run, area, directory, host_dir,
+                                        contents, error)
+                     : WriteEntries(list_run, area, directory, host_dir,
+                                    std::move(contents), error);
+  return entries_written &&
          WriteAreaFooter(list_run, area, error) &&
          WriteRequestEntries(list_run, area, host_dir, error);
 }

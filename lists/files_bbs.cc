@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "config/keywords.h"
@@ -13,6 +14,7 @@
 #include "host/replacement.h"
 #include "host/text_file.h"
 #include "lists/area_directory.h"
+#include "lists/long_entry.h"
 #include "util/strings.h"
 #include "util/wildcard.h"
 
@@ -104,11 +106,17 @@ bool ListAreaDirectory(host::Host& h, const SettingsBlock& area,
                        AreaDirectory* directory, RunError* error) {
   std::vector<host::FoundFile> files;
   std::string err;
-  if (host::FindFiles(h, area.AREADIR + "*.*", &files, &err) ==
-      host::ReadStatus::kError) {
+  host::ReadStatus status =
+      area.LONGNAMES ? host::FindAllFiles(h, area.AREADIR, &files, &err)
+                     : host::FindFiles(h, area.AREADIR + "*.*", &files, &err);
+  if (status == host::ReadStatus::kError) {
     return ListFailure(error, "Couldn't read " + area.AREADIR, err);
   }
-  directory->Assign(std::move(files), TextCharset(area));
+  if (area.LONGNAMES) {
+    directory->AssignLongNames(std::move(files), TextCharset(area));
+  } else {
+    directory->Assign(std::move(files), TextCharset(area));
+  }
   return true;
 }
 
@@ -159,6 +167,59 @@ std::string NewFileLines(const AreaDirectory& directory,
     }
     added += host::TextLine(file.name);
     line_heads->insert(std::move(key));
+  }
+  return added;
+}
+
+/// LONGNAMES: the old list with every line as it is, its line end
+/// included; only an entry of a file that is not wanted (or, with
+/// DELOFFLINES, not there) goes, judged by its whole name. listed marks the
+/// files of the directory that an entry names. *line_end receives the line
+/// end the list uses (CR LF when it has none yet).
+std::string KeptLongLines(std::string_view text, const SettingsBlock& area,
+                          const WantedFilter& filter,
+                          AreaDirectory* directory, std::vector<bool>* listed,
+                          std::string* line_end) {
+  std::string kept;
+  kept.reserve(text.size());
+  LongLineReader reader(text);
+  std::string_view line, end;
+  LongEntry entry;
+  bool end_known = false;
+  *line_end = "\r\n";
+  while (reader.Next(&line, &end)) {
+    if (!end_known && !end.empty()) {
+      *line_end = std::string(end);
+      end_known = true;
+    }
+    if (ParseLongEntry(line, &entry)) {
+      const host::FoundFile* found = directory->Find(entry.name);
+      if (area.DELOFFLINES && found == nullptr) continue;
+      if (!IsWanted(filter, entry.name)) continue;
+      if (found != nullptr) {
+        (*listed)[static_cast<std::size_t>(found - directory->files().data())] =
+            true;
+      }
+    }
+    kept += line;
+    kept += end;
+  }
+  return kept;
+}
+
+/// LONGNAMES: a line for each wanted file that no entry names, the name as
+/// on disk (quoted where it must be), ended like the list's lines.
+std::string NewLongFileLines(const AreaDirectory& directory,
+                             const WantedFilter& filter,
+                             const std::vector<bool>& listed,
+                             const std::string& line_end) {
+  std::string added, written;
+  for (std::size_t i = 0; i < directory.files().size(); ++i) {
+    const std::string& name = directory.files()[i].name;
+    if (listed[i] || !IsWanted(filter, name)) continue;
+    if (!LongEntryName(name, &written)) continue;
+    added += written;
+    added += line_end;
   }
   return added;
 }
@@ -274,6 +335,23 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
   }
   // What the list will hold is decided before it is written, so that it is
   // written once.
+  if (area.LONGNAMES) {
+    // New lines go before a Ctrl-Z, which stays with what follows it.
+    const std::string_view old_view(old_contents);
+    const std::size_t text_end = LongTextEnd(old_view);
+    std::vector<bool> listed(directory->files().size(), false);
+    std::string line_end;
+    std::string kept = KeptLongLines(old_view.substr(0, text_end), area, filter,
+                                     directory, &listed, &line_end);
+    std::string added = NewLongFileLines(*directory, filter, listed, line_end);
+    if (!added.empty() && !kept.empty() && kept.back() != '\n' &&
+        kept.back() != '\r') {
+      kept += line_end;  // the last line had no end; it gets the list's own
+    }
+    added.append(old_view.substr(text_end));
+    return ReplaceList(h, list, list_path, kept, added, error) &&
+           RestatList(h, area, list_path, directory, error);
+  }
   std::set<std::string> line_heads;
   const std::string kept =
       KeptLines(std::move(old_contents), area, filter, directory, &line_heads);
