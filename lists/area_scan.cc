@@ -203,7 +203,7 @@ bool WriteLongEntries(ListRun& list_run, const SettingsBlock& area,
   while (reader.Next(&line, &line_end)) {
     int name_width = area.NAMEWIDTH;
     std::string out;
-    if (ParseLongEntry(line, &entry)) {
+    if (ParseLongEntry(line, charset, &entry)) {
       const host::FoundFile* found = nullptr;
       host::FileStatus status;
       if (!LookUpEntry(list_run, area, directory, host_dir, entry.name, &found,

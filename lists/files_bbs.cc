@@ -192,7 +192,7 @@ std::string KeptLongLines(std::string_view text, const SettingsBlock& area,
       *line_end = std::string(end);
       end_known = true;
     }
-    if (ParseLongEntry(line, &entry)) {
+    if (ParseLongEntry(line, filter.charset, &entry)) {
       const host::FoundFile* found = directory->Find(entry.name);
       if (area.DELOFFLINES && found == nullptr) continue;
       if (!IsWanted(filter, entry.name)) continue;
@@ -217,7 +217,7 @@ std::string NewLongFileLines(const AreaDirectory& directory,
   for (std::size_t i = 0; i < directory.files().size(); ++i) {
     const std::string& name = directory.files()[i].name;
     if (listed[i] || !IsWanted(filter, name)) continue;
-    if (!LongEntryName(name, &written)) continue;
+    if (!LongEntryName(name, filter.charset, &written)) continue;
     added += written;
     added += line_end;
   }

@@ -15,9 +15,44 @@ bool IsPunctuation(char c) {
          (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
 }
 
+// A character that draws a rule: box drawing and block elements. In UTF-8
+// U+2500 to U+259F; in the code pages 0xB0 to 0xDF, where CP850 keeps some
+// letters.
+bool IsRuleCharacter(Charset charset, std::string_view c) {
+  if (charset == Charset::kUtf8) {
+    if (c.size() != 3 || static_cast<unsigned char>(c[0]) != 0xE2) return false;
+    unsigned char second = static_cast<unsigned char>(c[1]);
+    return second >= 0x94 && second <= 0x96 &&
+           !(second == 0x96 && static_cast<unsigned char>(c[2]) > 0x9F);
+  }
+  if (c.size() != 1) return false;
+  unsigned char u = static_cast<unsigned char>(c[0]);
+  if (u < 0xB0 || u > 0xDF) return false;
+  if (charset != Charset::kCp850) return true;
+  const bool letter = (u >= 0xB5 && u <= 0xB7) || u == 0xC6 || u == 0xC7 ||
+                      (u >= 0xD0 && u <= 0xD8) || u == 0xDE;
+  return !letter;
+}
+
+// A word of punctuation and rule characters alone draws a line, names no
+// file.
+bool IsSeparatorWord(Charset charset, std::string_view word) {
+  const std::string text(word);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t length = CharBytesAt(charset, text, at);
+    if (!(length == 1 && IsPunctuation(text[at])) &&
+        !IsRuleCharacter(charset, word.substr(at, length))) {
+      return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool ParseLongEntry(std::string_view line, LongEntry* entry) {
+bool ParseLongEntry(std::string_view line, Charset charset, LongEntry* entry) {
   if (line.empty()) return false;
   const char first = line[0];
   if (IsBlank(first) || first == '+' || first == '|' || first == '>' ||
@@ -35,9 +70,7 @@ bool ParseLongEntry(std::string_view line, LongEntry* entry) {
     end = 0;
     while (end < line.size() && !IsBlank(line[end])) ++end;
     name = line.substr(0, end);
-    bool punctuation_only = true;
-    for (char c : name) punctuation_only = punctuation_only && IsPunctuation(c);
-    if (punctuation_only) return false;
+    if (IsSeparatorWord(charset, name)) return false;
   }
   for (char c : name) {
     if (IsControl(c)) return false;
@@ -56,15 +89,16 @@ std::string LongEntryDescription(std::string_view line,
   return std::string(line.substr(begin, end - begin));
 }
 
-bool LongEntryName(const std::string& name, std::string* written) {
+bool LongEntryName(const std::string& name, Charset charset,
+                   std::string* written) {
   LongEntry entry;
-  if (ParseLongEntry(name, &entry) && entry.name == name &&
+  if (ParseLongEntry(name, charset, &entry) && entry.name == name &&
       entry.end == name.size()) {
     *written = name;
     return true;
   }
   std::string quoted = "\"" + name + "\"";
-  if (ParseLongEntry(quoted, &entry) && entry.name == name &&
+  if (ParseLongEntry(quoted, charset, &entry) && entry.name == name &&
       entry.end == quoted.size()) {
     *written = std::move(quoted);
     return true;

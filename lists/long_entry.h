@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/charset.h"
+
 // The description lists of LONGNAMES areas, as Linux mailboxes keep them:
 // names of any length, with blanks in double quotes, separated from their
 // description by blanks or a tab, and lines ended by CR LF or LF alone.
@@ -20,9 +22,10 @@ struct LongEntry {
 /// either its first word (up to a blank or a tab) or a name in double quotes
 /// ("release notes.txt"). Never entries: empty lines, continuation lines
 /// (beginning with a blank, a tab, "+", "|" or ">"), comments (";"),
-/// separators whose first word is punctuation only ("====", "---"), a quote
-/// that is not closed, and names holding a control character.
-bool ParseLongEntry(std::string_view line, LongEntry* entry);
+/// separators whose first word is punctuation only ("====", "---", also
+/// the box-drawing and block characters of charset: "═══"), a quote that is
+/// not closed, and names holding a control character.
+bool ParseLongEntry(std::string_view line, Charset charset, LongEntry* entry);
 
 /// The description of an entry: what follows its name, without blanks and
 /// tabs at either end.
@@ -34,7 +37,8 @@ std::string LongEntryDescription(std::string_view line,
 /// whole name (a blank, a leading "+", punctuation only, ...). False when
 /// neither form reads back (a name with a quote and a blank): such a file is
 /// never appended, since every run would append it again.
-bool LongEntryName(const std::string& name, std::string* written);
+bool LongEntryName(const std::string& name, Charset charset,
+                   std::string* written);
 
 /// Where the text of a description list ends: at its first Ctrl-Z, else at
 /// its end. What follows stays in the list but is no line of it.
