@@ -13,6 +13,7 @@
 #include "host/memory_host.h"
 #include "templates/template_engine.h"
 #include "templates/wrap.h"
+#include "util/charset.h"
 #include "util/country.h"
 #include "util/strings.h"
 
@@ -41,16 +42,21 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-void CheckWrap(const std::string& line, const SettingsBlock& settings) {
-  std::vector<std::string> pieces = WrapEntryLine(line, settings);
+// Widths are counted in characters of charset; no character is cut in two,
+// so the pieces put together give the line back.
+void CheckWrap(const std::string& line, const SettingsBlock& settings,
+               Charset charset) {
   const std::size_t indent = settings.BYTESWIDTH + 24u;
+  std::vector<std::string> pieces =
+      WrapEntryLine(line, settings, static_cast<int>(indent), charset);
   Check(!pieces.empty());
-  Check(pieces[0].size() <= settings.WRAPWIDTH + indent);
+  Check(TextWidth(charset, pieces[0]) <= settings.WRAPWIDTH + indent);
   std::string joined = pieces[0];
   for (std::size_t k = 1; k < pieces.size(); ++k) {
     const std::string& piece = pieces[k];
-    Check(piece.size() <= kShortStringMax);
-    Check(piece.size() > indent && piece.size() <= indent + settings.WRAPWIDTH);
+    const std::size_t width = TextWidth(charset, piece);
+    Check(width <= kShortStringMax);
+    Check(width > indent && width <= indent + settings.WRAPWIDTH);
     Check(piece.find_first_not_of(' ') >= indent);
     joined += piece.substr(indent);
   }
@@ -84,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   settings.AREADIR = in.Text();
   std::string line = in.Text();
 
-  CheckWrap(line, settings);
+  const Charset charset = static_cast<Charset>((flags >> 4) % 4);
+  settings.CHARSET = CharsetName(charset);
+  CheckWrap(line, settings, charset);
   std::string result;
   RunError error;
   if (!ExpandTemplate(host, country, settings, scope, part, counts, line,
@@ -92,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     Check(error.code == exit_code::kTemplate);
     return 0;
   }
-  Check(result.size() <= kShortStringMax);
+  Check(TextWidth(charset, result) <= kShortStringMax);
   // A line without the template character passes unchanged.
   if (line.find(settings.TEMPLATECHAR) == std::string::npos) {
     Check(result == line);
