@@ -13,32 +13,30 @@ std::string DirectoryLookupKey(const std::string& name, Charset charset) {
 
 void AreaDirectory::Assign(std::vector<host::FoundFile> files,
                            Charset charset) {
-  files_ = std::move(files);
-  charset_ = charset;
-  long_names_ = false;
-  exact_.clear();
-  pattern_hits_.clear();
-  keys_.clear();
-  keys_.reserve(files_.size());
-  for (std::size_t i = 0; i < files_.size(); ++i) {
-    keys_.emplace_back(DirectoryLookupKey(files_[i].name, charset_), i);
-  }
-  std::sort(keys_.begin(), keys_.end());
+  Index(std::move(files), charset, false);
 }
 
 void AreaDirectory::AssignLongNames(std::vector<host::FoundFile> files,
                                     Charset charset) {
+  Index(std::move(files), charset, true);
+}
+
+void AreaDirectory::Index(std::vector<host::FoundFile> files, Charset charset,
+                          bool long_names) {
   files_ = std::move(files);
   charset_ = charset;
-  long_names_ = true;
+  long_names_ = long_names;
   pattern_hits_.clear();
   keys_.clear();
   exact_.clear();
   keys_.reserve(files_.size());
-  exact_.reserve(files_.size());
   for (std::size_t i = 0; i < files_.size(); ++i) {
-    keys_.emplace_back(CharsetUpperText(charset_, files_[i].name), i);
-    exact_.emplace_back(files_[i].name, i);
+    // A long name is found whole; a DOS name also with a "." added.
+    keys_.emplace_back(long_names
+                           ? CharsetUpperText(charset_, files_[i].name)
+                           : DirectoryLookupKey(files_[i].name, charset_),
+                       i);
+    if (long_names) exact_.emplace_back(files_[i].name, i);
   }
   std::sort(keys_.begin(), keys_.end());
   std::sort(exact_.begin(), exact_.end());

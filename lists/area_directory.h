@@ -54,6 +54,8 @@ class AreaDirectory {
   const host::FoundFile* FindCaseless(const std::string& name) const;
 
  private:
+  void Index(std::vector<host::FoundFile> files, Charset charset,
+             bool long_names);
   const host::FoundFile* FindPattern(const std::string& pattern,
                                      std::size_t wild);
 

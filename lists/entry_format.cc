@@ -60,24 +60,36 @@ bool ReadIncludeList(ListRun& list_run, const SettingsBlock& area,
               WithReason("Couldn't read " + area.INCLUDE, err));
 }
 
-}  // namespace
-
-bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area,
-                         ListKind list, RunError* error) {
+// A request line per include-list line: AREADIR and the line as read, or,
+// with host_dir, the host directory and the trimmed pattern (none for empty
+// and comment lines, "*" for "*.*"); the password after either.
+bool WriteIncludeLines(ListRun& list_run, const SettingsBlock& area,
+                       const std::string* host_dir, ListKind list,
+                       RunError* error) {
   std::string contents;
   if (!ReadIncludeList(list_run, area, &contents, error)) return false;
   std::string suffix;
   if (!area.BTPASSWORD.empty()) suffix = " !" + area.BTPASSWORD;
   host::TextLineReader reader(std::move(contents));
-  std::string line;
+  std::string line, text;
   while (reader.Next(&line)) {
-    if (!AppendListLine(list_run.host, list_run.lists, list,
-                        CutShort(area.AREADIR + line + suffix), error)) {
+    if (host_dir == nullptr) {
+      text = CutShort(area.AREADIR + line + suffix);
+    } else {
+      std::string pattern = TrimChar(line, ' ');
+      if (pattern.empty() || pattern[0] == ';') continue;
+      if (pattern == "*.*") pattern = "*";
+      // A file name, never cut: a request processor would open another file.
+      text = host::JoinHostPath(*host_dir, pattern) + suffix;
+    }
+    if (!AppendListLine(list_run.host, list_run.lists, list, text, error)) {
       return false;
     }
   }
   return true;
 }
+
+}  // namespace
 
 bool WriteDirectoryEntry(ListRun& list_run, const SettingsBlock& area,
                          ListKind list, RunError* error) {
@@ -85,27 +97,15 @@ bool WriteDirectoryEntry(ListRun& list_run, const SettingsBlock& area,
                         host::RemoveBackslash(area.AREADIR), error);
 }
 
+bool WritePatternEntries(ListRun& list_run, const SettingsBlock& area,
+                         ListKind list, RunError* error) {
+  return WriteIncludeLines(list_run, area, nullptr, list, error);
+}
+
 bool WriteHostPatternEntries(ListRun& list_run, const SettingsBlock& area,
                              const std::string& host_dir, ListKind list,
                              RunError* error) {
-  std::string contents;
-  if (!ReadIncludeList(list_run, area, &contents, error)) return false;
-  std::string suffix;
-  if (!area.BTPASSWORD.empty()) suffix = " !" + area.BTPASSWORD;
-  host::TextLineReader reader(std::move(contents));
-  std::string line;
-  while (reader.Next(&line)) {
-    std::string pattern = TrimChar(line, ' ');
-    if (pattern.empty() || pattern[0] == ';') continue;
-    if (pattern == "*.*") pattern = "*";
-    // A file name, never cut: a request processor would open another file.
-    if (!AppendListLine(list_run.host, list_run.lists, list,
-                        host::JoinHostPath(host_dir, pattern) + suffix,
-                        error)) {
-      return false;
-    }
-  }
-  return true;
+  return WriteIncludeLines(list_run, area, &host_dir, list, error);
 }
 
 bool WriteHostDirectoryEntry(ListRun& list_run, const std::string& host_dir,
