@@ -10,7 +10,10 @@ struct OverlayHost::File {
   std::string base;  // a file on the disk whose bytes come first (a file
                      // appended to in place); empty when none
   std::uint64_t base_size = 0;
-  std::string data;  // what the run wrote
+  // What the run wrote, in pieces of at most kPieceBytes: a list of many
+  // megabytes grows without being copied over and over.
+  std::vector<std::string> pieces;
+  std::uint64_t data_size = 0;
   LocalDateTime modified;
   bool dated = false;  // modified is up to date; false after a write
   bool writable = true;
@@ -36,6 +39,8 @@ namespace {
 
 // Links as deep as the kernel follows them.
 constexpr int kMaxLinkDepth = 40;
+
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
 // The system's reasons, as strerror words them.
 constexpr char kNoEntry[] = "No such file or directory";
@@ -154,7 +159,7 @@ FileStatus OverlayHost::StatusOf(File& file) {
   }
   FileStatus status;
   status.type = EntryType::kFile;
-  status.size = file.base_size + file.data.size();
+  status.size = file.base_size + file.data_size;
   status.modified = file.modified;
   status.owner_writable = file.writable;
   status.device = file.device;
@@ -280,7 +285,12 @@ ReadStatus OverlayHost::ReadFile(const std::string& path,
     ReadStatus status = inner_.ReadFile(file->base, contents, err, max_bytes);
     if (status != ReadStatus::kOk) return status;
   }
-  contents->append(file->data, 0, max_bytes - contents->size());
+  contents->reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+      max_bytes, contents->size() + file->data_size)));
+  for (const std::string& piece : file->pieces) {
+    if (contents->size() >= max_bytes) break;
+    contents->append(piece, 0, max_bytes - contents->size());
+  }
   return ReadStatus::kOk;
 }
 
@@ -316,7 +326,8 @@ FileHandle OverlayHost::OpenForWriting(const std::string& path,
     if (mode == OpenMode::kTruncate) {
       file->base.clear();
       file->base_size = 0;
-      file->data.clear();
+      file->pieces.clear();
+      file->data_size = 0;
       file->dated = false;
     }
     place.slot->path = place.path;
@@ -366,8 +377,21 @@ bool OverlayHost::Write(FileHandle file, std::string_view data) {
   auto it = open_.find(file);
   if (it == open_.end()) return false;
   if (!it->second) return true;  // a device
-  it->second->data.append(data);
-  it->second->dated = false;
+  File& open_file = *it->second;
+  open_file.data_size += data.size();
+  open_file.dated = false;
+  while (!data.empty()) {
+    if (open_file.pieces.empty() ||
+        open_file.pieces.back().size() >= kPieceBytes) {
+      // The first piece grows as it needs to, since most files are small.
+      open_file.pieces.emplace_back();
+      if (open_file.pieces.size() > 1) open_file.pieces.back().reserve(kPieceBytes);
+    }
+    std::string& last = open_file.pieces.back();
+    std::size_t taken = std::min(data.size(), kPieceBytes - last.size());
+    last.append(data.substr(0, taken));
+    data.remove_prefix(taken);
+  }
   return true;
 }
 
@@ -604,7 +628,8 @@ std::uint64_t OverlayHost::HeapBytesInUse() {
   std::set<const File*> counted;
   std::uint64_t held = 0;
   auto count = [&](const std::shared_ptr<File>& file) {
-    if (file && counted.insert(file.get()).second) held += file->data.capacity();
+    if (!file || !counted.insert(file.get()).second) return;
+    for (const std::string& piece : file->pieces) held += piece.capacity();
   };
   for (const auto& entry : slots_) count(entry.second.file);
   for (const auto& entry : open_) count(entry.second);

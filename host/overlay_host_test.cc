@@ -497,6 +497,27 @@ TEST(OverlayHostTest, HeapLeavesOutTheHeldBytes) {
   EXPECT_GT(dry.HeapBytesInUse(), (1u << 20) - 8192);
 }
 
+// Lists of many megabytes read back whole, or their first bytes.
+TEST(OverlayHostTest, LargeFilesReadBack) {
+  MemoryHost fs;
+  OverlayHost dry(fs);
+  FileHandle out = dry.OpenForWriting("/cwd/ALLFILES.TXT", OpenMode::kTruncate);
+  std::string expected;
+  for (char c = 'a'; c < 'f'; ++c) {
+    std::string part(700001, c);
+    expected += part;
+    ASSERT_TRUE(dry.Write(out, part));
+  }
+  EXPECT_TRUE(dry.Close(out));
+  EXPECT_EQ(expected.size(), dry.Stat("/cwd/ALLFILES.TXT").size);
+  std::string text, err;
+  ASSERT_EQ(ReadStatus::kOk, dry.ReadFile("/cwd/ALLFILES.TXT", &text, &err));
+  EXPECT_TRUE(text == expected);
+  ASSERT_EQ(ReadStatus::kOk,
+            dry.ReadFile("/cwd/ALLFILES.TXT", &text, &err, 1500000));
+  EXPECT_TRUE(text == expected.substr(0, 1500000));
+}
+
 // A snapshot of a real directory tree: names, types, modes, sizes, times
 // of last change and contents.
 std::string Snapshot(const std::string& root) {
