@@ -144,9 +144,8 @@ class OverlayHost : public Host {
   int RunChild(const std::string& program,
                const std::vector<std::string>& args, ChildEnd* end) override;
 
-  struct File;
-
  private:
+  struct File;
   /// Where a name lives: its directory's identity and the name.
   struct Key {
     std::uint64_t device = 0;
