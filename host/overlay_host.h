@@ -63,8 +63,13 @@ namespace host {
 /// RunChild starts nothing: it checks the program as the system would
 /// (2 when nothing is at the path, 5 for a directory or a device or one
 /// that cannot be examined), records the call and reports a child that
-/// ended with exit code 0. The console passes through, so the dry run shows
-/// its normal progress.
+/// ended with exit code 0. What the child would have done is not seen: no
+/// archive appears, and a child that would fail, or that removes a file the
+/// run then deletes, ends a real run otherwise than the dry one. The
+/// console passes through, so the dry run shows its normal progress.
+///
+/// Everything the run writes is held in memory until the overlay goes: a
+/// dry run needs about as much memory as the lists it would write.
 class OverlayHost : public Host {
  public:
   /// The device number that the overlay's own files give in Stat.
