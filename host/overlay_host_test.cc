@@ -18,7 +18,7 @@
 #include "host/memory_host.h"
 #include "host/posix_host.h"
 #include "host/replacement.h"
-#include "tests/mailbox_fixture.h"
+#include "tests/disk_mailbox.h"
 
 namespace host {
 namespace {
@@ -549,14 +549,13 @@ std::string Snapshot(const std::string& root) {
 // Over the real disk: a run's writes, removals and archiver leave every
 // byte, name, mode and date as it was, while the run reads its own writes.
 TEST(OverlayHostTest, NothingOnTheDiskChanges) {
-  MailboxFixture box;
+  DiskMailbox box;
   box.Write("ALLFILES.TXT", "old list\r\n");
   box.Write("FILES/files.bbs", "A.ZIP  first\r\n");
   box.Write("FILES/A.ZIP", "PK");
   box.Write("ro.txt", "read-only");
-  chmod(box.Path("ro.txt").c_str(), 0444);
+  box.SetMode("ro.txt", 0444);
   symlink("ALLFILES.TXT", box.Path("link.txt").c_str());
-  box.MakeDirectory("TMP");
   const std::string before = Snapshot(box.root());
 
   PosixHost disk;
