@@ -40,6 +40,7 @@ bool SettleTempDirectory(host::Host& host, SettingsBlock* settings,
   if (!settings->TEMPDIR.empty()) return true;
   std::string dir = EnvValue(host, "TEMP");
   if (dir.empty()) dir = EnvValue(host, "TMP");
+  if (dir.empty()) dir = EnvValue(host, "TMPDIR");
   if (dir.empty()) {
     return Fail(error, exit_code::kConfig,
                 "Couldn't get a temporary directory");

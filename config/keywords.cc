@@ -48,7 +48,7 @@ constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
 
 using K = ValueKind;
 
-constexpr std::array<KeywordRow, 72> kKeywords = {{
+constexpr std::array<KeywordRow, 73> kKeywords = {{
     Row("FL", G, &S::FL),
     Row("FLADDTOFL", GA, &S::FLADDTOFL),
     Row("FLPACKFL", G, &S::FLPACKFL),
@@ -121,6 +121,7 @@ constexpr std::array<KeywordRow, 72> kKeywords = {{
     Row("NAMEWIDTH", GA, K::kNumber12To80, &S::NAMEWIDTH),
     Row("CHARSET", G, K::kCharset, &S::CHARSET),
     Row("LISTCHARSET", G, K::kCharset, &S::LISTCHARSET),
+    Row("LOGFILE", G, K::kLogFile, &S::LOGFILE),
 }};
 
 int HexDigit(char c) {
@@ -222,6 +223,7 @@ void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
     case ValueKind::kExistingFile:
     case ValueKind::kPlainFileName:
     case ValueKind::kCreatableFile:
+    case ValueKind::kLogFile:
       block->*row.text = line.value;
       break;
     case ValueKind::kDirectory:

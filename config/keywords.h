@@ -23,6 +23,8 @@ enum class ValueKind {
   kDirectory,      // an existing directory, kept with its backslash
   kNumber12To80,
   kCharset,        // a character set (ParseCharset), stored by its name
+  kLogFile,        // a file appended to, created when missing; never
+                   // checked, since a log that fails never ends a run
 };
 
 /// The nine bracketed regions of the configuration file, in file order.

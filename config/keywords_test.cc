@@ -57,7 +57,7 @@ TEST(KeywordsTest, KeywordTableOrderAndLookup) {
       "NEWFILESDAYS", "NEWFILESCHAR", "TEMPLATECHAR", "BTPASSWORD", "FILESBBS",
       "OFFLINEDESCR", "NODESCRIPTION", "WRAPDESCRIPTION", "WRAPWIDTH",
       "BYTESWIDTH", "AREANAME", "AREADIR", "TEMPDIR", "LONGNAMES",
-      "NAMEWIDTH", "CHARSET", "LISTCHARSET"};
+      "NAMEWIDTH", "CHARSET", "LISTCHARSET", "LOGFILE"};
   ASSERT_EQ(order.size(), KeywordTable().size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     SCOPED_TRACE(order[i]);
@@ -113,7 +113,7 @@ TEST(KeywordsTest, KindOfEveryKeyword) {
       {"AREANAME", K::kText},              {"FILESBBS", K::kPlainFileName},
       {"AREADIR", K::kDirectory},          {"TEMPDIR", K::kDirectory},
       {"NAMEWIDTH", K::kNumber12To80},     {"CHARSET", K::kCharset},
-      {"LISTCHARSET", K::kCharset}};
+      {"LISTCHARSET", K::kCharset},       {"LOGFILE", K::kLogFile}};
   std::size_t listed_found = 0;
   std::size_t creatable = 0;
   for (const KeywordRow& row : KeywordTable()) {

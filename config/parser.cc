@@ -116,6 +116,9 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
     case ValueKind::kCreatableFile:
       return CheckNamed(value, "Filename is missing", "Couldn't create file",
                         host::CanCreateFile, state.host);
+    case ValueKind::kLogFile:
+      if (value.empty()) return "Filename is missing";
+      return "";
     case ValueKind::kDirectory:
       return CheckNamed(value, "Directoryname is missing",
                         "Couldn't find directory", host::DirectoryExists,

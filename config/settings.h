@@ -84,6 +84,7 @@ struct SettingsBlock {
   std::string AREANAME;
   std::string AREADIR;
   std::string TEMPDIR;
+  std::string LOGFILE;
 
   // Linux-native mailboxes: names as the host has them, and the character
   // sets of the texts and of the lists.

@@ -4,6 +4,7 @@
 #include "util/strings.h"
 
 void Console::StatusLine(const std::string& text) {
+  if (quiet) return;
   // The previous line holds the last status text (or the empty line that
   // precedes the first one): go up to it and clear it. At the top row the
   // cursor-up sequence does nothing, which is what DOS did too.
@@ -14,5 +15,22 @@ void Console::StatusLine(const std::string& text) {
 }
 
 void Console::WriteLine(const std::string& text) {
+  if (quiet) return;
   host.WriteConsole(text + "\r\n");
+}
+
+void Console::ShowError(const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  if (quiet) {
+    host.WriteConsole(CutShort(lines[0]) + "\r\n");
+  } else {
+    StatusLine(lines[0]);
+  }
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    host.WriteConsole(lines[i] + "\r\n");
+  }
+  if (host.StandardErrorIsConsole()) return;
+  std::string copy;
+  for (const std::string& line : lines) copy += line + "\n";
+  host.WriteStandardError(copy);
 }

@@ -2,6 +2,7 @@
 #define VELDRIX_CONSOLE_CONSOLE_H_
 
 #include <string>
+#include <vector>
 
 namespace host {
 struct Host;
@@ -22,7 +23,16 @@ struct Console {
   /// Writes text and CR LF as a plain console line.
   void WriteLine(const std::string& text);
 
+  /// Shows the lines of an error, quiet or not: the first over the previous
+  /// status text (as StatusLine; a quiet console has none to replace), the
+  /// others as plain lines. Unless standard error is the console itself,
+  /// they also go there, each ending in LF, so that an error is not lost
+  /// with standard output.
+  void ShowError(const std::vector<std::string>& lines);
+
   host::Host& host;
+  /// Quiet: StatusLine and WriteLine show nothing; errors still show.
+  bool quiet = false;
 };
 
 /// Exit codes of the whole program.

@@ -31,17 +31,15 @@ std::string WithReason(const std::string& message, const std::string& reason) {
 void ShowRunError(Console& console, const RunError& error) {
   switch (error.form) {
     case ErrorForm::kMessage:
-      console.StatusLine("Error: " + error.message + "!");
+      console.ShowError({"Error: " + error.message + "!"});
       break;
     case ErrorForm::kLine:
-      console.StatusLine("Error in line " + std::to_string(error.line_number) +
-                         ":");
-      console.WriteLine(error.line);
-      console.WriteLine("");
-      console.WriteLine(error.message + "!");
+      console.ShowError({"Error in line " + std::to_string(error.line_number) +
+                             ":",
+                         error.line, "", error.message + "!"});
       break;
     case ErrorForm::kPlain:
-      console.StatusLine(error.message);
+      console.ShowError({error.message});
       break;
   }
 }

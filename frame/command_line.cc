@@ -53,33 +53,68 @@ bool CheckDosVersion(RunError* error) {
               "Wrong DOS version. DOS 3.10 or above needed");
 }
 
-ConfigSearch FindConfigFile(host::Host& host, int argc, const char* const* argv,
-                            std::string* config_file_name, RunError* error) {
-  if (argc == 0) {
-    if (!SearchConfigFile(host, config_file_name, error)) {
-      return ConfigSearch::kFailed;
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine* line,
+                      RunError* error) {
+  *line = CommandLine{};
+  bool help = false, version = false;
+  int positional = 0;
+  std::string first;
+  for (int i = 0; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "-q" || argument == "--quiet") {
+      line->quiet = true;
+    } else if (argument == "--check") {
+      line->check = true;
+    } else if (argument == "-h" || argument == "--help") {
+      help = true;
+    } else if (argument == "-V" || argument == "--version") {
+      version = true;
+    } else if (!argument.empty() && argument[0] == '-') {
+      line->unknown_option = true;
+      return Fail(error, exit_code::kCommandLine,
+                  "Unknown option " + argument);
+    } else if (++positional == 1) {
+      first = argument;
     }
-  } else if (argc == 1) {
-    std::string argument = argv[0];
-    if (argument == "?" || argument == "/?") return ConfigSearch::kUsage;
-    *config_file_name = argument;
+  }
+  if (help) {
+    line->request = Request::kHelp;
+  } else if (version) {
+    line->request = Request::kVersion;
+  } else if (positional > 1) {
+    return Fail(error, exit_code::kCommandLine, "Too many parameters");
+  } else if (first == "?" || first == "/?") {
+    line->request = Request::kUsage;
+  } else if (positional == 1) {
+    line->has_config = true;
+    line->config = first;
+  }
+  return true;
+}
+
+bool FindConfigFile(host::Host& host, const CommandLine& line,
+                    std::string* config_file_name, RunError* error) {
+  if (!line.has_config) {
+    if (!SearchConfigFile(host, config_file_name, error)) return false;
   } else {
-    Fail(error, exit_code::kCommandLine, "Too many parameters");
-    return ConfigSearch::kFailed;
+    *config_file_name = line.config;
   }
   bool exists = false;
-  if (!ConfigFileExists(host, *config_file_name, &exists, error)) {
-    return ConfigSearch::kFailed;
-  }
-  if (exists) return ConfigSearch::kFound;
-  FailPlain(error, exit_code::kCommandLine,
-            "Couldn't find " + *config_file_name);
-  return ConfigSearch::kFailed;
+  if (!ConfigFileExists(host, *config_file_name, &exists, error)) return false;
+  if (exists) return true;
+  return FailPlain(error, exit_code::kCommandLine,
+                   "Couldn't find " + *config_file_name);
 }
 
 void ShowUsage(Console& console) {
-  console.StatusLine("Usage:  VELDRIX [ZANTU.CFG]");
+  console.StatusLine("Usage:  VELDRIX [-q] [--check] [VELDRIX.CFG]");
   console.WriteLine("");
-  console.WriteLine("See doc for more information.");
+  console.WriteLine("  -q, --quiet    no progress lines; errors are still shown");
+  console.WriteLine("  --check        a dry run: reports what a run would change,");
+  console.WriteLine("                 and changes nothing on disk");
+  console.WriteLine("  -h, --help     this text");
+  console.WriteLine("  -V, --version  the name and version");
+  console.WriteLine("");
+  console.WriteLine("See the manual page (man veldrix) for more information.");
   console.WriteLine("");
 }

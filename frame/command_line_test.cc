@@ -7,6 +7,7 @@
 
 #include "frame/run_test_support.h"
 #include "host/memory_host.h"
+#include "tests/program_text.h"
 
 namespace {
 
@@ -22,18 +23,16 @@ Outcome Find(host::MemoryHost& host, const std::vector<const char*>& args) {
   Console console(host);
   RunError error;
   Outcome outcome;
-  switch (FindConfigFile(host, static_cast<int>(args.size()), args.data(),
-                         &outcome.config, &error)) {
-    case ConfigSearch::kFound:
-      break;
-    case ConfigSearch::kUsage:
-      ShowUsage(console);
-      outcome.code = exit_code::kUsage;
-      break;
-    case ConfigSearch::kFailed:
-      ShowRunError(console, error);
-      outcome.code = error.code;
-      break;
+  CommandLine line;
+  if (!ParseCommandLine(static_cast<int>(args.size()), args.data(), &line,
+                        &error) ||
+      (line.request == Request::kRun &&
+       !FindConfigFile(host, line, &outcome.config, &error))) {
+    ShowRunError(console, error);
+    outcome.code = error.code;
+  } else if (line.request == Request::kUsage) {
+    ShowUsage(console);
+    outcome.code = exit_code::kUsage;
   }
   outcome.console = host.console();
   return outcome;
@@ -95,6 +94,45 @@ TEST(FindConfigFileTest, EnvironmentSearchOrder) {
   }
 }
 
+TEST(CommandLineTest, OptionsAndRequests) {
+  struct Case {
+    std::vector<const char*> args;
+    Request request;
+    bool quiet, check;
+    const char* config;  // nullptr: none named
+  } cases[] = {
+      {{}, Request::kRun, false, false, nullptr},
+      {{"-q"}, Request::kRun, true, false, nullptr},
+      {{"--quiet", "--check", "x.cfg"}, Request::kRun, true, true, "x.cfg"},
+      {{"x.cfg", "--check"}, Request::kRun, false, true, "x.cfg"},
+      {{"-h"}, Request::kHelp, false, false, nullptr},
+      {{"x.cfg", "--help"}, Request::kHelp, false, false, "x.cfg"},
+      // Help and version win over "?" and over a second file name.
+      {{"a", "b", "-V"}, Request::kVersion, false, false, nullptr},
+      {{"--version", "-h"}, Request::kHelp, false, false, nullptr},
+      {{"?", "--check"}, Request::kUsage, false, true, nullptr},
+      {{"/?"}, Request::kUsage, false, false, nullptr},
+      {{"./-q"}, Request::kRun, false, false, "./-q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    CommandLine line;
+    RunError error;
+    ASSERT_TRUE(ParseCommandLine(static_cast<int>(c.args.size()),
+                                 c.args.data(), &line, &error))
+        << error.message;
+    EXPECT_EQ(c.request, line.request);
+    EXPECT_EQ(c.quiet, line.quiet);
+    EXPECT_EQ(c.check, line.check);
+    if (line.request == Request::kRun) {
+      EXPECT_EQ(c.config != nullptr, line.has_config);
+      if (c.config != nullptr) {
+        EXPECT_EQ(c.config, line.config);
+      }
+    }
+  }
+}
+
 TEST(FindConfigFileTest, CommandLine) {
   struct Case {
     std::vector<const char*> args;
@@ -102,14 +140,20 @@ TEST(FindConfigFileTest, CommandLine) {
     std::string config;
     std::string console;
   } cases[] = {
-      {{"?"}, 1, "",
-       "Usage:  VELDRIX [ZANTU.CFG]\r\n\r\nSee doc for more information.\r\n\r\n"},
-      {{"/?"}, 1, "",
-       "Usage:  VELDRIX [ZANTU.CFG]\r\n\r\nSee doc for more information.\r\n\r\n"},
+      {{"?"}, 1, "", kUsage},
+      {{"/?"}, 1, "", kUsage},
       {{"?", "x"}, 2, "", "Error: Too many parameters!\r\n"},
       {{"a", "b"}, 2, "", "Error: Too many parameters!\r\n"},
+      {{"-q", "a", "--check", "b"}, 2, "", "Error: Too many parameters!\r\n"},
       {{"nothere.cfg"}, 2, "nothere.cfg", "Couldn't find nothere.cfg\r\n"},
-      {{"-?"}, 2, "-?", "Couldn't find -?\r\n"},
+      {{"-?"}, 2, "", "Error: Unknown option -?!\r\n"},
+      {{"my.cfg", "--quiet=yes"}, 2, "", "Error: Unknown option --quiet=yes!\r\n"},
+      {{"-"}, 2, "", "Error: Unknown option -!\r\n"},
+      // Options stand anywhere beside the configuration file.
+      {{"-q", "my.cfg", "--check"}, -1, "my.cfg", ""},
+      {{"--check", "nothere.cfg"}, 2, "nothere.cfg",
+       "Couldn't find nothere.cfg\r\n"},
+      {{"-q", "?"}, 1, "", kUsage},
       {{"/h"}, 2, "/h", "Couldn't find /h\r\n"},
       // Letter case on disk does not matter; the name keeps its typed case.
       {{"my.cfg"}, -1, "my.cfg", ""},

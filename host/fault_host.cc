@@ -27,6 +27,8 @@ const char* CallKindName(CallKind kind) {
     case CallKind::kHeapBytesInUse: return "HeapBytesInUse";
     case CallKind::kWriteConsole: return "WriteConsole";
     case CallKind::kConsoleIsTerminal: return "ConsoleIsTerminal";
+    case CallKind::kWriteStandardError: return "WriteStandardError";
+    case CallKind::kStandardErrorIsConsole: return "StandardErrorIsConsole";
     case CallKind::kRunChild: return "RunChild";
     case CallKind::kCreateUniqueFile: return "CreateUniqueFile";
     case CallKind::kSyncFile: return "SyncFile";
@@ -228,6 +230,17 @@ void FaultHost::WriteConsole(std::string_view text) {
 bool FaultHost::ConsoleIsTerminal() {
   if (Fails(CallKind::kConsoleIsTerminal)) return false;
   return inner_.ConsoleIsTerminal();
+}
+
+void FaultHost::WriteStandardError(std::string_view text) {
+  if (Fails(CallKind::kWriteStandardError)) return;
+  inner_.WriteStandardError(text);
+}
+
+bool FaultHost::StandardErrorIsConsole() {
+  // Not examinable counts as the same file: nothing is written twice.
+  if (Fails(CallKind::kStandardErrorIsConsole)) return true;
+  return inner_.StandardErrorIsConsole();
 }
 
 int FaultHost::RunChild(const std::string& program,

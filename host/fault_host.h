@@ -27,6 +27,8 @@ enum class CallKind {
   kHeapBytesInUse,
   kWriteConsole,
   kConsoleIsTerminal,
+  kWriteStandardError,
+  kStandardErrorIsConsole,
   kRunChild,
   kCreateUniqueFile,
   kSyncFile,
@@ -59,7 +61,7 @@ const char* CallKindName(CallKind kind);
 class FaultHost : public Host {
  public:
   using CallKind = host::CallKind;
-  static constexpr std::size_t kCallKinds = 23;
+  static constexpr std::size_t kCallKinds = 25;
 
   explicit FaultHost(Host& inner) : inner_(inner) {}
 
@@ -113,6 +115,8 @@ class FaultHost : public Host {
   std::uint64_t HeapBytesInUse() override;
   void WriteConsole(std::string_view text) override;
   bool ConsoleIsTerminal() override;
+  void WriteStandardError(std::string_view text) override;
+  bool StandardErrorIsConsole() override;
   int RunChild(const std::string& program,
                const std::vector<std::string>& args, ChildEnd* end) override;
 

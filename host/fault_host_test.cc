@@ -49,6 +49,9 @@ TEST_F(FaultHostTest, ForwardsAndCounts) {
   faults.WriteConsole("hi");
   EXPECT_EQ("hi", fs.console());
   EXPECT_FALSE(faults.ConsoleIsTerminal());
+  faults.WriteStandardError("oops");
+  EXPECT_EQ("oops", fs.errors());
+  EXPECT_FALSE(faults.StandardErrorIsConsole());
   ChildEnd end;
   EXPECT_EQ(2, faults.RunChild("/bin/none", {}, &end));
 

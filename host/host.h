@@ -209,6 +209,14 @@ struct Host {
   /// True when standard output is a terminal.
   virtual bool ConsoleIsTerminal() = 0;
 
+  /// Writes bytes to standard error as they are. Errors are ignored.
+  virtual void WriteStandardError(std::string_view text) = 0;
+
+  /// True when standard error is the same file or terminal as standard
+  /// output (the same device and inode), so that what is written to one
+  /// is already seen on the other; also when either cannot be examined.
+  virtual bool StandardErrorIsConsole() = 0;
+
   // --- Child programs ---
 
   /// Starts program (a host path, no shell, no search path) with the given

@@ -81,6 +81,11 @@ class MemoryHost : public Host {
   /// All console output so far.
   std::string& console() { return console_; }
   void SetTerminal(bool terminal) { terminal_ = terminal; }
+  /// All standard error output so far.
+  std::string& errors() { return errors_; }
+  /// Makes standard error the same file as standard output (false at
+  /// first: they are apart).
+  void SetErrorsAreConsole(bool same) { errors_are_console_ = same; }
   /// What FreeBytes reports when no capacity is set (1 TiB at first).
   void SetFreeBytes(std::int64_t bytes) { free_bytes_ = bytes; }
   void SetHeapBytes(std::uint64_t bytes) { heap_bytes_ = bytes; }
@@ -118,6 +123,15 @@ class MemoryHost : public Host {
   /// Called for a child that starts (result 0), before RunChild returns, so
   /// that a test can act as the program (an archiver writing its archive).
   std::function<void(const ChildCall&, MemoryHost&)> on_child;
+
+  /// True when the test has scripted what a dry run on this host cannot
+  /// see: how children end or what they do, a disk capacity, or locks that
+  /// another process holds.
+  bool ScriptsBeyondFiles() const {
+    return child_result_.has_value() || child_end_.exit_code != 0 ||
+           child_end_.signal != 0 || on_child != nullptr || capacity_ >= 0 ||
+           on_lock_wait != nullptr || !locks_elsewhere_.empty();
+  }
 
   /// Logs to verify the access pattern: files read with ReadFile,
   /// directories listed, files opened for writing (CreateUniqueFile
@@ -165,6 +179,10 @@ class MemoryHost : public Host {
   std::uint64_t HeapBytesInUse() override { return heap_bytes_; }
   void WriteConsole(std::string_view text) override { console_ += text; }
   bool ConsoleIsTerminal() override { return terminal_; }
+  void WriteStandardError(std::string_view text) override {
+    errors_ += text;
+  }
+  bool StandardErrorIsConsole() override { return errors_are_console_; }
   int RunChild(const std::string& program,
                const std::vector<std::string>& args, ChildEnd* end) override;
 
@@ -195,6 +213,8 @@ class MemoryHost : public Host {
   std::optional<std::pair<std::string, std::string>> locale_;
   std::string console_;
   bool terminal_ = false;
+  std::string errors_;
+  bool errors_are_console_ = false;
   std::int64_t free_bytes_ = std::int64_t{1} << 40;
   std::uint64_t heap_bytes_ = 65536;
   std::int64_t capacity_ = -1;

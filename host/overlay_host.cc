@@ -642,6 +642,14 @@ void OverlayHost::WriteConsole(std::string_view text) {
 
 bool OverlayHost::ConsoleIsTerminal() { return inner_.ConsoleIsTerminal(); }
 
+void OverlayHost::WriteStandardError(std::string_view text) {
+  inner_.WriteStandardError(text);
+}
+
+bool OverlayHost::StandardErrorIsConsole() {
+  return inner_.StandardErrorIsConsole();
+}
+
 int OverlayHost::RunChild(const std::string& program,
                           const std::vector<std::string>& args,
                           ChildEnd* end) {

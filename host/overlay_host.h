@@ -146,6 +146,8 @@ class OverlayHost : public Host {
   std::uint64_t HeapBytesInUse() override;
   void WriteConsole(std::string_view text) override;
   bool ConsoleIsTerminal() override;
+  void WriteStandardError(std::string_view text) override;
+  bool StandardErrorIsConsole() override;
   int RunChild(const std::string& program,
                const std::vector<std::string>& args, ChildEnd* end) override;
 

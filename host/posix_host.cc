@@ -550,6 +550,18 @@ void PosixHost::WriteConsole(std::string_view text) {
 
 bool PosixHost::ConsoleIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
+void PosixHost::WriteStandardError(std::string_view text) {
+  WriteAll(STDERR_FILENO, text.data(), text.size());
+}
+
+bool PosixHost::StandardErrorIsConsole() {
+  struct stat out = {}, err = {};
+  if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0) {
+    return true;
+  }
+  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
 int PosixHost::RunChild(const std::string& program,
                         const std::vector<std::string>& args, ChildEnd* end) {
   if (!IsPath(program)) return 2;

@@ -289,7 +289,7 @@ bool WriteRequestEntries(ListRun& list_run, const SettingsBlock& area,
 }  // namespace
 
 bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
-                 RunError* error) {
+                 RunError* error, MaintenanceCounts* counts) {
   ZeroAreaCounters(list_run.counters);
   console.StatusLine("Processing Area: " + area.AREANAME);
 
@@ -299,7 +299,7 @@ bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
   AreaDirectory directory;
   std::string host_dir, path, contents, err;
   if (!AreaHostPath(list_run.host, area.AREADIR, &host_dir, error) ||
-      !MaintainFilesBbs(list_run.host, area, &directory, error) ||
+      !MaintainFilesBbs(list_run.host, area, &directory, error, counts) ||
       !WriteAreaHeader(list_run, area, error) ||
       !DescriptionListPath(list_run.host, area, directory, host_dir, &path,
                            error)) {

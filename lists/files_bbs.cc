@@ -112,6 +112,7 @@ bool ListAreaDirectory(host::Host& h, const SettingsBlock& area,
   if (status == host::ReadStatus::kError) {
     return ListFailure(error, "Couldn't read " + area.AREADIR, err);
   }
+  MaintenanceCounts counted;
   if (area.LONGNAMES) {
     directory->AssignLongNames(std::move(files), TextCharset(area));
   } else {
@@ -127,7 +128,8 @@ bool ListAreaDirectory(host::Host& h, const SettingsBlock& area,
 /// start with this name" without reading the list again.
 std::string KeptLines(std::string old_contents, const SettingsBlock& area,
                       const WantedFilter& filter, AreaDirectory* directory,
-                      std::set<std::string>* line_heads) {
+                      std::set<std::string>* line_heads,
+                      MaintenanceCounts* counts) {
   std::string kept;
   kept.reserve(old_contents.size() + old_contents.size() / 16);
   host::TextLineReader reader(std::move(old_contents));
@@ -136,9 +138,15 @@ std::string KeptLines(std::string old_contents, const SettingsBlock& area,
     std::string head = line.substr(0, kNameField);
     if (host::IsPlainFileName(head)) {
       std::string name = TrimSide(head, 'T', ' ');
-      if (area.DELOFFLINES && directory->Find(name) == nullptr) continue;
-      if (!IsWanted(filter, name)) continue;
-      head = CharsetUpperText(filter.charset, head);
+      if ((area.DELOFFLINES && directory->Find(name) == nullptr) ||
+          !IsWanted(filter, name)) {
+        ++counts->removed;
+        continue;
+      }
+      std::string upper = CharsetUpperText(filter.charset, head);
+      if (upper != head) ++counts->upper_cased;
+      ++counts->entries;
+      head = std::move(upper);
       kept += head;
       kept.append(line, std::min(line.size(), kNameField));
     } else {
@@ -156,7 +164,8 @@ std::string KeptLines(std::string old_contents, const SettingsBlock& area,
 /// name added a moment before.
 std::string NewFileLines(const AreaDirectory& directory,
                          const WantedFilter& filter,
-                         std::set<std::string>* line_heads) {
+                         std::set<std::string>* line_heads,
+                         MaintenanceCounts* counts) {
   std::string added;
   for (const host::FoundFile& file : directory.files()) {
     if (!IsWanted(filter, file.name)) continue;
@@ -166,6 +175,8 @@ std::string NewFileLines(const AreaDirectory& directory,
       continue;
     }
     added += host::TextLine(file.name);
+    ++counts->appended;
+    ++counts->entries;
     line_heads->insert(std::move(key));
   }
   return added;
@@ -179,7 +190,7 @@ std::string NewFileLines(const AreaDirectory& directory,
 std::string KeptLongLines(std::string_view text, const SettingsBlock& area,
                           const WantedFilter& filter,
                           AreaDirectory* directory, std::vector<bool>* listed,
-                          std::string* line_end) {
+                          std::string* line_end, MaintenanceCounts* counts) {
   std::string kept;
   kept.reserve(text.size());
   LongLineReader reader(text);
@@ -194,8 +205,12 @@ std::string KeptLongLines(std::string_view text, const SettingsBlock& area,
     }
     if (ParseLongEntry(line, filter.charset, &entry)) {
       const host::FoundFile* found = directory->Find(entry.name);
-      if (area.DELOFFLINES && found == nullptr) continue;
-      if (!IsWanted(filter, entry.name)) continue;
+      if ((area.DELOFFLINES && found == nullptr) ||
+          !IsWanted(filter, entry.name)) {
+        ++counts->removed;
+        continue;
+      }
+      ++counts->entries;
       if (found != nullptr) {
         (*listed)[static_cast<std::size_t>(found - directory->files().data())] =
             true;
@@ -212,7 +227,8 @@ std::string KeptLongLines(std::string_view text, const SettingsBlock& area,
 std::string NewLongFileLines(const AreaDirectory& directory,
                              const WantedFilter& filter,
                              const std::vector<bool>& listed,
-                             const std::string& line_end) {
+                             const std::string& line_end,
+                             MaintenanceCounts* counts) {
   std::string added, written;
   for (std::size_t i = 0; i < directory.files().size(); ++i) {
     const std::string& name = directory.files()[i].name;
@@ -220,6 +236,8 @@ std::string NewLongFileLines(const AreaDirectory& directory,
     if (!LongEntryName(name, filter.charset, &written)) continue;
     added += written;
     added += line_end;
+    ++counts->appended;
+    ++counts->entries;
   }
   return added;
 }
@@ -318,7 +336,8 @@ bool IsWanted(const WantedFilter& filter, const std::string& name) {
 }
 
 bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
-                      AreaDirectory* directory, RunError* error) {
+                      AreaDirectory* directory, RunError* error,
+                      MaintenanceCounts* counts) {
   const std::string& list = area.FILESBBS;
   // Both pattern lists are read before anything is touched, so that an
   // unreadable one leaves the area exactly as it was.
@@ -335,6 +354,7 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
   }
   // What the list will hold is decided before it is written, so that it is
   // written once.
+  MaintenanceCounts counted;
   if (area.LONGNAMES) {
     // New lines go before a Ctrl-Z, which stays with what follows it.
     const std::string_view old_view(old_contents);
@@ -342,8 +362,10 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
     std::vector<bool> listed(directory->files().size(), false);
     std::string line_end;
     std::string kept = KeptLongLines(old_view.substr(0, text_end), area, filter,
-                                     directory, &listed, &line_end);
-    std::string added = NewLongFileLines(*directory, filter, listed, line_end);
+                                     directory, &listed, &line_end, &counted);
+    std::string added =
+        NewLongFileLines(*directory, filter, listed, line_end, &counted);
+    if (counts != nullptr) *counts = counted;
     if (!added.empty() && !kept.empty() && kept.back() != '\n' &&
         kept.back() != '\r') {
       kept += line_end;  // the last line had no end; it gets the list's own
@@ -353,9 +375,11 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
            RestatList(h, area, list_path, directory, error);
   }
   std::set<std::string> line_heads;
-  const std::string kept =
-      KeptLines(std::move(old_contents), area, filter, directory, &line_heads);
-  const std::string added = NewFileLines(*directory, filter, &line_heads);
+  const std::string kept = KeptLines(std::move(old_contents), area, filter,
+                                     directory, &line_heads, &counted);
+  const std::string added =
+      NewFileLines(*directory, filter, &line_heads, &counted);
+  if (counts != nullptr) *counts = counted;
   return ReplaceList(h, list, list_path, kept, added, error) &&
          RestatList(h, area, list_path, directory, error);
 }

@@ -1,6 +1,7 @@
 #ifndef VELDRIX_LISTS_FILES_BBS_H_
 #define VELDRIX_LISTS_FILES_BBS_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ bool ResolveBackup(host::Host& h, const std::string& list,
                    const std::string& list_path, std::string* backup,
                    std::string* backup_path, std::string* err);
 
+/// What the maintenance did to a description list, for the log and the
+/// dry run's report.
+struct MaintenanceCounts {
+  std::size_t entries = 0;      // entries the list holds afterwards
+  std::size_t removed = 0;      // entries removed
+  std::size_t upper_cased = 0;  // entries whose name was upper-cased
+  std::size_t appended = 0;     // entries appended for new files
+};
+
 /// Brings the area's description list (area.FILESBBS, already joined with
 /// AREADIR) up to date, and fills directory with the area directory as the
 /// directory search (AREADIR + "*.*") found it after the list was backed up
@@ -51,7 +61,9 @@ bool ResolveBackup(host::Host& h, const std::string& list,
 /// beside the file they replace and renamed over it once complete and on
 /// the disk, so that at every instant the list or its backup holds the
 /// whole list as it was before the run; a failure leaves no temporary file.
+/// With counts, what it did is counted there.
 bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
-                      AreaDirectory* directory, RunError* error);
+                      AreaDirectory* directory, RunError* error,
+                      MaintenanceCounts* counts = nullptr);
 
 #endif  // VELDRIX_LISTS_FILES_BBS_H_

@@ -139,17 +139,21 @@ bool CopyRequestRegions(ListRun& list_run, const Configuration& config,
 
 // Every area with its own settings, between the list header and footer.
 bool ListAreas(Console& console, ListRun& list_run, const Configuration& config,
-               RunError* error) {
+               ListsReport* report, RunError* error) {
   if (!WriteListHeader(list_run, config.global, error)) return false;
   for (const AreaRegion& region : config.areas) {
     const SettingsBlock area = AreaSettings(config.global, region);
-    if (!ProcessArea(console, list_run, area, error)) return false;
+    AreaReport done{area.AREANAME, area.FILESBBS, {}};
+    if (!ProcessArea(console, list_run, area, error, &done.counts)) {
+      return false;
+    }
+    report->areas.push_back(std::move(done));
   }
   return WriteListFooter(list_run, config.global, error);
 }
 
 // Puts every list in place of its old one, each whole.
-bool CloseLists(ListRun& list_run, RunError* error) {
+bool CloseLists(ListRun& list_run, ListsReport* report, RunError* error) {
   for (ListKind kind : kCloseOrder) {
     OutputList& list = list_run.lists[kind];
     if (!list.open) continue;
@@ -161,6 +165,7 @@ bool CloseLists(ListRun& list_run, RunError* error) {
       return Fail(error, exit_code::kOutputList,
                   WithReason("Couldn't write to " + list.name, err));
     }
+    report->written.push_back(list.name);
   }
   return true;
 }
@@ -186,12 +191,15 @@ bool SetUpCharsets(ListRun& list_run, const SettingsBlock& global,
 }  // namespace
 
 bool RunLists(host::Host& host, Console& console, const CountryFormat& country,
-              const Configuration& config, RunError* error) {
+              const Configuration& config, RunError* error,
+              ListsReport* report) {
+  ListsReport unused;
+  if (report == nullptr) report = &unused;
   ListRun list_run(host, country);
   OpenListsGuard guard(list_run);
   return SetUpCharsets(list_run, config.global, error) &&
          CreateLists(list_run, config.global, error) &&
-         ListAreas(console, list_run, config, error) &&
+         ListAreas(console, list_run, config, report, error) &&
          CopyRequestRegions(list_run, config, error) &&
-         CloseLists(list_run, error);
+         CloseLists(list_run, report, error);
 }

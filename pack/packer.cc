@@ -24,7 +24,8 @@ struct DeleteRow {
 };
 
 /// With DELLISTS the unpacked lists go once they are packed.
-bool DeleteLists(host::Host& host, const SettingsBlock& s, RunError* error) {
+bool DeleteLists(host::Host& host, const SettingsBlock& s, PackReport* report,
+                 RunError* error) {
   const DeleteRow deletions[] = {
       {s.FL, s.FLNAME, "Couldn't delete FileList"},
       {s.BT, s.BTAVAILNAME, "Couldn't delete AVAIL filelist"},
@@ -46,6 +47,7 @@ bool DeleteLists(host::Host& host, const SettingsBlock& s, RunError* error) {
     if (host::EraseFile(host, row.name) != 0) {
       return Fail(error, exit_code::kOutputList, row.message);
     }
+    report->deleted.push_back(row.name);
   }
   return true;
 }
@@ -91,7 +93,9 @@ bool RunPacker(host::Host& host, Console& console, const SettingsBlock& s,
 }
 
 bool PackLists(host::Host& host, Console& console, const SettingsBlock& s,
-               SwapArea* swap, RunError* error) {
+               SwapArea* swap, RunError* error, PackReport* report) {
+  PackReport unused;
+  if (report == nullptr) report = &unused;
   if (!s.SWAPTOEMS) swap->ems_allowed = false;
   // Reserved even when no list is to be packed. The file name goes along
   // with SWAPTODISK NO too, so the file still serves when EMS cannot be had.
@@ -117,10 +121,11 @@ bool PackLists(host::Host& host, Console& console, const SettingsBlock& s,
        s.FDPACKSECFLNAME, s.FDSECFLNAME},
   };
   for (const PackRow& row : packs) {
-    if (row.enabled &&
-        !RunPacker(host, console, s, swap, row.archive, row.list, error)) {
+    if (!row.enabled) continue;
+    if (!RunPacker(host, console, s, swap, row.archive, row.list, error)) {
       return false;
     }
+    report->packed.push_back({row.list, row.archive});
   }
-  return !s.DELLISTS || DeleteLists(host, s, error);
+  return !s.DELLISTS || DeleteLists(host, s, report, error);
 }

@@ -2,6 +2,7 @@
 #define VELDRIX_PACK_PACKER_H_
 
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "console/console.h"
@@ -12,12 +13,24 @@ namespace host {
 struct Host;
 }
 
+/// What the packing did, for the log and the dry run's report.
+struct PackReport {
+  struct Packed {
+    std::string list;
+    std::string archive;
+  };
+  std::vector<Packed> packed;        // each archiver run that succeeded
+  std::vector<std::string> deleted;  // lists deleted under DELLISTS
+};
+
 /// Reserves the swap area when swapping is on, runs the archiver for every
 /// list whose packing is switched on and, with DELLISTS, deletes the
 /// unpacked lists. Fails with exit code 8 (no swap space), 6 (the archiver)
-/// or 5 (a list that cannot be deleted).
+/// or 5 (a list that cannot be deleted). With report, what it did is told
+/// there, up to a failure.
 bool PackLists(host::Host& host, Console& console,
-               const SettingsBlock& settings, SwapArea* swap, RunError* error);
+               const SettingsBlock& settings, SwapArea* swap, RunError* error,
+               PackReport* report = nullptr);
 
 /// Runs the archiver once on list, giving archive, with the console lines
 /// around it. Fails with exit code 6 when the child cannot be started, ends

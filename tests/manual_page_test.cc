@@ -67,6 +67,7 @@ std::string KindText(ValueKind kind) {
     case ValueKind::kDirectory: return "directory";
     case ValueKind::kNumber12To80: return "number 12 to 80";
     case ValueKind::kCharset: return "character set";
+    case ValueKind::kLogFile: return "log file";
   }
   return "a kind the manual has no word for";
 }

@@ -53,6 +53,11 @@ class MemoryMailbox {
 
   host::MemoryHost& host() { return host_; }
 
+  /// Before every run, a dry run (--check) of the same command line, which
+  /// must change nothing on the host and end with the run's exit code. A
+  /// test whose run depends on what a dry run cannot see turns it off.
+  bool dry_run_too = true;
+
  private:
   host::MemoryHost host_;
 };

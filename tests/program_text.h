@@ -31,9 +31,17 @@ struct RunResult {
 /// The console text every run starts with.
 inline constexpr char kBanner[] = "\r\nArbelon V1.00\r\n\r\n\r\n";
 
-/// The usage text that "?" and "/?" show after the banner.
+/// The usage text that "?", "/?" and --help show after the banner.
 inline constexpr char kUsage[] =
-    "Usage:  VELDRIX [ZANTU.CFG]\r\n\r\nSee doc for more information.\r\n"
+    "Usage:  VELDRIX [-q] [--check] [VELDRIX.CFG]\r\n"
+    "\r\n"
+    "  -q, --quiet    no progress lines; errors are still shown\r\n"
+    "  --check        a dry run: reports what a run would change,\r\n"
+    "                 and changes nothing on disk\r\n"
+    "  -h, --help     this text\r\n"
+    "  -V, --version  the name and version\r\n"
+    "\r\n"
+    "See the manual page (man veldrix) for more information.\r\n"
     "\r\n";
 
 /// The lines joined, each followed by CR LF.
