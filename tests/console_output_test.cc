@@ -112,4 +112,88 @@ TEST(ConsoleOutput, SummaryFollowsTheCountry) {
   }
 }
 
+// --version and --help answer at once; -q leaves nothing on the console but
+// errors, and an error after a quiet start has no progress line to replace.
+TEST(ConsoleOutput, VersionHelpAndQuiet) {
+  struct Case {
+    std::string name;
+    Lines args;
+    Lines config;
+    int code;
+    std::string file;      // the console redirected to a file
+    std::string terminal;  // the console on a terminal
+  };
+  const std::string not_found = "Couldn't find none.cfg\r\n";
+  const Case cases[] = {
+      {"version", {"--version"}, kGood, 0, "Arbelon V1.00\r\n",
+       "Arbelon V1.00\r\n"},
+      {"version, short, beside a file", {"x.cfg", "-V"}, kGood, 0,
+       "Arbelon V1.00\r\n", "Arbelon V1.00\r\n"},
+      {"help", {"--help"}, kGood, 0, kBanner + std::string(kUsage),
+       kBanner + std::string(kOver) + kUsage},
+      {"quiet help is still help", {"-q", "-h"}, kGood, 0,
+       kBanner + std::string(kUsage), kBanner + std::string(kOver) + kUsage},
+      {"quiet run", {"-q"}, kGood, 0, "", ""},
+      {"quiet run that fails", {"--quiet", "none.cfg"}, kGood, 2, not_found,
+       not_found},
+      {"quiet run with a faulty line", {"-q"}, {"[GLOBAL]", "FL=maybe"}, 3,
+       "Error in line 2:\r\nFL=maybe\r\n\r\nValid values are only YES or "
+       "NO!\r\n",
+       "Error in line 2:\r\nFL=maybe\r\n\r\nValid values are only YES or "
+       "NO!\r\n"},
+      {"unknown option", {"--verbose"}, kGood, 2,
+       kBanner + std::string(kUsage) + Fatal("Unknown option --verbose"),
+       kBanner + std::string(kOver) + kUsage + kOver +
+           Fatal("Unknown option --verbose")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryMailbox box;
+    WriteMailboxFiles(box);
+    box.Write("VELDRIX.CFG", CrLf(c.config));
+    RunResult in_file = box.Run(c.args);
+    EXPECT_EQ(c.code, in_file.exit_code);
+    EXPECT_EQ(c.file, in_file.output);
+    box.host().SetTerminal(true);
+    RunResult on_terminal = box.Run(c.args);
+    EXPECT_EQ(c.code, on_terminal.exit_code);
+    EXPECT_EQ(c.terminal, on_terminal.output);
+  }
+}
+
+// The message of a fatal error also goes to standard error, lines ending in
+// LF, unless standard error is the console itself; the console's bytes are
+// the same either way, and a run that finishes writes nothing there.
+TEST(ConsoleOutput, FatalMessageAlsoOnStandardError) {
+  struct Case {
+    std::string name;
+    Lines args;
+    Lines config;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"finished", {}, kGood, ""},
+      {"not found", {"none.cfg"}, kGood, "Couldn't find none.cfg\n"},
+      {"unknown option", {"-x"}, kGood, "Error: Unknown option -x!\n"},
+      {"a faulty line", {}, {"[GLOBAL]", "FL=maybe"},
+       "Error in line 2:\nFL=maybe\n\nValid values are only YES or NO!\n"},
+      {"after the checks", {}, {"[GLOBAL]", "SYSOPNAME=Op", "[AREA]",
+       "AREANAME=One", "AREADIR=AREA"}, "Error: No Systemname defined!\n"},
+      {"quiet", {"-q"}, {"[GLOBAL]"}, "Error: No [AREA] region in configfile!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryMailbox box;
+    WriteMailboxFiles(box);
+    box.Write("VELDRIX.CFG", CrLf(c.config));
+    RunResult apart = box.Run(c.args);
+    EXPECT_EQ(c.errors, apart.errors);
+    box.host().SetErrorsAreConsole(true);
+    RunResult same = box.Run(c.args);
+    EXPECT_EQ("", same.errors);
+    EXPECT_EQ(apart.output, same.output);
+    EXPECT_EQ(apart.exit_code, same.exit_code);
+  }
+}
+
 }  // namespace
