@@ -24,15 +24,33 @@ void WriteMailboxFiles(MemoryMailbox& box) {
 const Lines kGood = {"[GLOBAL]",     "SYSTEMNAME=Box", "SYSOPNAME=Op",
                      "[AREA]",       "AREANAME=One",   "AREADIR=AREA"};
 
+// A run of config with args, its console redirected to a file and then on
+// a terminal.
+struct ConsoleCase {
+  std::string name;
+  Lines args;
+  Lines config;
+  int code;
+  std::string file;      // the console redirected to a file
+  std::string terminal;  // the console on a terminal
+};
+
+void ExpectConsoles(const ConsoleCase& c, const std::string& before) {
+  SCOPED_TRACE(c.name);
+  MemoryMailbox box;
+  WriteMailboxFiles(box);
+  box.Write("VELDRIX.CFG", CrLf(c.config));
+  RunResult in_file = box.Run(c.args);
+  EXPECT_EQ(c.code, in_file.exit_code);
+  EXPECT_EQ(before + c.file, in_file.output);
+  box.host().SetTerminal(true);
+  RunResult on_terminal = box.Run(c.args);
+  EXPECT_EQ(c.code, on_terminal.exit_code);
+  EXPECT_EQ(before + c.terminal, on_terminal.output);
+}
+
 TEST(ConsoleOutput, InAFileAndOnATerminal) {
-  struct Case {
-    std::string name;
-    Lines args;
-    Lines config;
-    int code;
-    std::string file;      // the console redirected to a file
-    std::string terminal;  // the console on a terminal
-  };
+  using Case = ConsoleCase;
   std::string whole_run;
   for (int n = 1; n <= 6; ++n) {
     whole_run += kOver + std::string("Checking configfile line ") +
@@ -58,19 +76,7 @@ TEST(ConsoleOutput, InAFileAndOnATerminal) {
       {"a whole run", {}, kGood, 0,
        CheckingLines(6) + "Processing Area: One\r\n" + Summary(), whole_run},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemoryMailbox box;
-    WriteMailboxFiles(box);
-    box.Write("VELDRIX.CFG", CrLf(c.config));
-    RunResult in_file = box.Run(c.args);
-    EXPECT_EQ(c.code, in_file.exit_code);
-    EXPECT_EQ(kBanner + c.file, in_file.output);
-    box.host().SetTerminal(true);
-    RunResult on_terminal = box.Run(c.args);
-    EXPECT_EQ(c.code, on_terminal.exit_code);
-    EXPECT_EQ(kBanner + c.terminal, on_terminal.output);
-  }
+  for (const Case& c : cases) ExpectConsoles(c, kBanner);
 }
 
 // The progress line is cut at 255 characters: the name keeps 238 of them.
@@ -115,14 +121,7 @@ TEST(ConsoleOutput, SummaryFollowsTheCountry) {
 // --version and --help answer at once; -q leaves nothing on the console but
 // errors, and an error after a quiet start has no progress line to replace.
 TEST(ConsoleOutput, VersionHelpAndQuiet) {
-  struct Case {
-    std::string name;
-    Lines args;
-    Lines config;
-    int code;
-    std::string file;      // the console redirected to a file
-    std::string terminal;  // the console on a terminal
-  };
+  using Case = ConsoleCase;
   const std::string not_found = "Couldn't find none.cfg\r\n";
   const Case cases[] = {
       {"version", {"--version"}, kGood, 0, "Arbelon V1.00\r\n",
@@ -146,19 +145,7 @@ TEST(ConsoleOutput, VersionHelpAndQuiet) {
        kBanner + std::string(kOver) + kUsage + kOver +
            Fatal("Unknown option --verbose")},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemoryMailbox box;
-    WriteMailboxFiles(box);
-    box.Write("VELDRIX.CFG", CrLf(c.config));
-    RunResult in_file = box.Run(c.args);
-    EXPECT_EQ(c.code, in_file.exit_code);
-    EXPECT_EQ(c.file, in_file.output);
-    box.host().SetTerminal(true);
-    RunResult on_terminal = box.Run(c.args);
-    EXPECT_EQ(c.code, on_terminal.exit_code);
-    EXPECT_EQ(c.terminal, on_terminal.output);
-  }
+  for (const Case& c : cases) ExpectConsoles(c, "");
 }
 
 // The message of a fatal error also goes to standard error, lines ending in
