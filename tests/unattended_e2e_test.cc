@@ -125,13 +125,16 @@ TEST(Unattended, CheckOnEveryExampleChangesNothingAndEndsAsTheRun) {
         std::string(VELDRIX_SOURCE_DIR) + "/examples/" + example + "/.";
     ASSERT_EQ(0, RunCommand({"/bin/cp", "-R", source, box.root()},
                             {"PATH=/usr/bin:/bin"}, "/"));
+    // As examples/run runs them: the Linux example's F: is the mailbox.
+    const EnvChanges env = {{"VELDRIX_DRIVE_F", box.root()}};
     const DiskTree before = TakeDiskTree(box.root());
-    const RunResult check = box.Run({"--check"});
+    const RunResult check = box.Run({"--check"}, env);
     EXPECT_TRUE(before == TakeDiskTree(box.root()))
         << "--check changed the mailbox";
+    EXPECT_EQ(0, check.exit_code) << check.output;
     EXPECT_NE(std::string::npos, check.output.find("Checked: nothing"))
         << check.output;
-    const RunResult run = box.Run();
+    const RunResult run = box.Run({}, env);
     EXPECT_EQ(run.exit_code, check.exit_code) << run.output << check.output;
     EXPECT_FALSE(before == TakeDiskTree(box.root()));
   }
