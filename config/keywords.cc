@@ -48,7 +48,7 @@ constexpr KeywordRow Row(std::string_view name, std::uint16_t regions,
 
 using K = ValueKind;
 
-constexpr std::array<KeywordRow, 73> kKeywords = {{
+constexpr std::array<KeywordRow, 77> kKeywords = {{
     Row("FL", G, &S::FL),
     Row("FLADDTOFL", GA, &S::FLADDTOFL),
     Row("FLPACKFL", G, &S::FLPACKFL),
@@ -122,6 +122,10 @@ constexpr std::array<KeywordRow, 73> kKeywords = {{
     Row("CHARSET", G, K::kCharset, &S::CHARSET),
     Row("LISTCHARSET", G, K::kCharset, &S::LISTCHARSET),
     Row("LOGFILE", G, K::kLogFile, &S::LOGFILE),
+    Row("DIZ", GA, &S::DIZ),
+    Row("DIZLINES", GA, K::kNumber1To99, &S::DIZLINES),
+    Row("NEWLISTNAME", G, K::kCreatableFile, &S::NEWLISTNAME),
+    Row("JSONLISTNAME", G, K::kCreatableFile, &S::JSONLISTNAME),
 }};
 
 int HexDigit(char c) {
@@ -245,7 +249,8 @@ void StoreKeywordValue(const KeywordRow& row, const ConfigLine& line,
     case ValueKind::kNumber3To20:
     case ValueKind::kNumber20To200:
     case ValueKind::kNumber0To255:
-    case ValueKind::kNumber12To80: {
+    case ValueKind::kNumber12To80:
+    case ValueKind::kNumber1To99: {
       int number = 0;
       if (ReadConfigNumber(line.value, &number)) {
         block->*row.number = static_cast<std::uint8_t>(number);

@@ -19,6 +19,7 @@ enum class ValueKind {
   kNumber3To20,
   kNumber20To200,
   kNumber0To255,
+  kNumber1To99,
   kCreatableFile,  // a file that the run can create
   kDirectory,      // an existing directory, kept with its backslash
   kNumber12To80,

@@ -57,7 +57,8 @@ TEST(KeywordsTest, KeywordTableOrderAndLookup) {
       "NEWFILESDAYS", "NEWFILESCHAR", "TEMPLATECHAR", "BTPASSWORD", "FILESBBS",
       "OFFLINEDESCR", "NODESCRIPTION", "WRAPDESCRIPTION", "WRAPWIDTH",
       "BYTESWIDTH", "AREANAME", "AREADIR", "TEMPDIR", "LONGNAMES",
-      "NAMEWIDTH", "CHARSET", "LISTCHARSET", "LOGFILE"};
+      "NAMEWIDTH", "CHARSET", "LISTCHARSET", "LOGFILE", "DIZ", "DIZLINES",
+      "NEWLISTNAME", "JSONLISTNAME"};
   ASSERT_EQ(order.size(), KeywordTable().size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     SCOPED_TRACE(order[i]);
@@ -77,7 +78,7 @@ TEST(KeywordsTest, RegionsOfEveryKeyword) {
       "AREAFOOT",      "INCLUDE",         "EXCLUDE",         "DELOFFLINES",
       "NEWFILESDAYS",  "BTPASSWORD",      "FILESBBS",        "OFFLINEDESCR",
       "NODESCRIPTION", "WRAPDESCRIPTION", "WRAPWIDTH",       "BYTESWIDTH",
-      "LONGNAMES",     "NAMEWIDTH"};
+      "LONGNAMES",     "NAMEWIDTH",       "DIZ",             "DIZLINES"};
   const std::set<std::string> area_only = {"AREANAME", "AREADIR"};
   std::size_t listed_found = 0;
   for (const KeywordRow& row : KeywordTable()) {
@@ -113,7 +114,8 @@ TEST(KeywordsTest, KindOfEveryKeyword) {
       {"AREANAME", K::kText},              {"FILESBBS", K::kPlainFileName},
       {"AREADIR", K::kDirectory},          {"TEMPDIR", K::kDirectory},
       {"NAMEWIDTH", K::kNumber12To80},     {"CHARSET", K::kCharset},
-      {"LISTCHARSET", K::kCharset},       {"LOGFILE", K::kLogFile}};
+      {"LISTCHARSET", K::kCharset},        {"LOGFILE", K::kLogFile},
+      {"DIZLINES", K::kNumber1To99}};
   std::size_t listed_found = 0;
   std::size_t creatable = 0;
   for (const KeywordRow& row : KeywordTable()) {
@@ -132,8 +134,9 @@ TEST(KeywordsTest, KindOfEveryKeyword) {
     }
   }
   EXPECT_EQ(listed.size(), listed_found);
-  // FL, BT and FD names of lists and archives: 2 + 9 + 8.
-  EXPECT_EQ(19u, creatable);
+  // FL, BT and FD names of lists and archives: 2 + 9 + 8; the list of new
+  // files and the JSON list.
+  EXPECT_EQ(21u, creatable);
 }
 
 // What SetDefaults leaves in every keyword's field, read through the row:
@@ -160,7 +163,8 @@ TEST(KeywordsTest, DefaultOfEveryKeyword) {
       {"NEWFILESCHAR", "*"},
       {"TEMPLATECHAR", "%"},
       {"NAMEWIDTH", "12"},
-      {"CHARSET", "CP437"}};
+      {"CHARSET", "CP437"},
+      {"DIZLINES", "10"}};
   std::size_t set_found = 0;
   for (const KeywordRow& row : KeywordTable()) {
     std::string name(row.name);
@@ -200,7 +204,8 @@ TEST(KeywordsTest, EveryRowHasItsOwnTargetOfTheRightType) {
       case ValueKind::kNumber3To20:
       case ValueKind::kNumber20To200:
       case ValueKind::kNumber0To255:
-      case ValueKind::kNumber12To80: EXPECT_NE(nullptr, row.number); break;
+      case ValueKind::kNumber12To80:
+      case ValueKind::kNumber1To99: EXPECT_NE(nullptr, row.number); break;
       default: EXPECT_NE(nullptr, row.text); break;
     }
     for (const KeywordRow* other : rows) {

@@ -113,6 +113,8 @@ std::string CheckValue(ParseState& state, const KeywordRow& row,
       return CheckNumber(value, 20, 200, RangeMessage(20, 200));
     case ValueKind::kNumber0To255:
       return CheckNumber(value, 0, 255, "Trying to get value failed");
+    case ValueKind::kNumber1To99:
+      return CheckNumber(value, 1, 99, RangeMessage(1, 99));
     case ValueKind::kCreatableFile:
       return CheckNamed(value, "Filename is missing", "Couldn't create file",
                         host::CanCreateFile, state.host);

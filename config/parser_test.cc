@@ -129,6 +129,8 @@ TEST_F(ParserTest, LineFaults) {
       {{"[GLOBAL]", "BYTESWIDTH=21"}, "Range of number: 3-20"},
       {{"[GLOBAL]", "BYTESWIDTH=-0"}, "Range of number: 3-20"},
       {{"[GLOBAL]", "BYTESWIDTH=+"}, "Range of number: 3-20"},
+      {{"[GLOBAL]", "DIZLINES=0"}, "Range of number: 1-99"},
+      {{"[GLOBAL]", "DIZLINES=100"}, "Range of number: 1-99"},
       {{"[GLOBAL]", "NEWFILESDAYS=-1"}, "Trying to get value failed"},
       {{"[GLOBAL]", "NEWFILESDAYS=256"}, "Trying to get value failed"},
       {{"[GLOBAL]", "NEWFILESDAYS=$"}, "Trying to get value failed"},

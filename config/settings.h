@@ -92,6 +92,10 @@ struct SettingsBlock {
   std::uint8_t NAMEWIDTH = 12;
   std::string CHARSET = "CP437";
   std::string LISTCHARSET;  // empty: the same as CHARSET
+  bool DIZ = false;
+  std::uint8_t DIZLINES = 10;
+  std::string NEWLISTNAME;
+  std::string JSONLISTNAME;
 
   bool operator==(const SettingsBlock&) const = default;
 };

@@ -14,6 +14,11 @@ void Console::StatusLine(const std::string& text) {
   WriteLine(CutShort(text));
 }
 
+void Console::NoteLine(const std::string& text) {
+  WriteLine(CutShort(text));
+  if (host.ConsoleIsTerminal()) WriteLine("");
+}
+
 void Console::WriteLine(const std::string& text) {
   if (quiet) return;
   host.WriteConsole(text + "\r\n");

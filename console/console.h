@@ -29,6 +29,11 @@ struct Console {
   /// they also go there, each ending in LF, so that an error is not lost
   /// with standard output.
   void ShowError(const std::vector<std::string>& lines);
+  /// Writes text as a line that stays: below the status text, which
+  /// follows it again. On a terminal an empty line comes after it for the
+  /// next status text to replace; redirected output receives the line
+  /// alone.
+  void NoteLine(const std::string& text);
 
   host::Host& host;
   /// Quiet: StatusLine and WriteLine show nothing; errors still show.

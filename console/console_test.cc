@@ -26,6 +26,24 @@ TEST(ConsoleTest, TerminalOutputOverwritesThePreviousLine) {
             host.console());
 }
 
+// A note stays between two status texts: on a terminal the next status
+// text replaces the empty line after it, not the note.
+TEST(ConsoleTest, NotesStayBelowTheStatusText) {
+  for (bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal);
+    host::MemoryHost host;
+    host.SetTerminal(terminal);
+    Console console(host);
+    console.StatusLine("area");
+    console.NoteLine("note");
+    console.StatusLine("next");
+    const std::string up = terminal ? "\x1b[1A\r\x1b[K" : "";
+    EXPECT_EQ(up + "area\r\nnote\r\n" + (terminal ? "\r\n" : "") + up +
+                  "next\r\n",
+              host.console());
+  }
+}
+
 TEST(ConsoleTest, ErrorsShowTheirFrameAndCarryTheCode) {
   host::MemoryHost host;
   Console console(host);

@@ -37,6 +37,7 @@ const char* CallKindName(CallKind kind) {
     case CallKind::kResolveForWriting: return "ResolveForWriting";
     case CallKind::kLock: return "Lock";
     case CallKind::kUnlock: return "Unlock";
+    case CallKind::kReadFileRange: return "ReadFileRange";
   }
   return "?";
 }
@@ -101,6 +102,19 @@ ReadStatus FaultHost::ReadFile(const std::string& path, std::string* contents,
     return ReadStatus::kError;
   }
   return inner_.ReadFile(path, contents, err, max_bytes);
+}
+
+ReadStatus FaultHost::ReadFileRange(const std::string& path,
+                                    std::uint64_t offset,
+                                    std::size_t max_bytes,
+                                    std::string* contents, std::string* err) {
+  range_paths.push_back(path);
+  if (Fails(CallKind::kReadFileRange)) {
+    contents->clear();
+    *err = reason;
+    return ReadStatus::kError;
+  }
+  return inner_.ReadFileRange(path, offset, max_bytes, contents, err);
 }
 
 bool FaultHost::CanOpenReadWrite(const std::string& path, std::string* err) {

@@ -37,6 +37,7 @@ enum class CallKind {
   kResolveForWriting,
   kLock,
   kUnlock,
+  kReadFileRange,
 };
 
 /// The kind's name as it stands in the enum, without the "k" ("Stat").
@@ -51,17 +52,18 @@ const char* CallKindName(CallKind kind);
 ///
 /// A failed call returns what the Host contract gives for a failure, with
 /// reason as the system's reason where the call carries one: Stat gives
-/// kError, ListDirectory and ReadFile kError, CanOpenReadWrite false with
-/// err set, the calls that create, sync, replace, resolve or lock fail with
-/// err set; OpenForWriting gives a negative handle, FreeBytes -1, GetEnv
-/// nothing, RemoveFile and RunChild dos_error (a start that fails). A failed
+/// kError, ListDirectory, ReadFile and ReadFileRange kError,
+/// CanOpenReadWrite false with err set, the calls that create, sync,
+/// replace, resolve or lock fail with err set; OpenForWriting gives a
+/// negative handle, FreeBytes -1, GetEnv nothing, RemoveFile and RunChild
+/// dos_error (a start that fails). A failed
 /// Write writes nothing; a failed Close still closes the file underneath; a
 /// failed WriteConsole shows nothing. Now, HeapBytesInUse and Unlock cannot
 /// fail: they are only counted.
 class FaultHost : public Host {
  public:
   using CallKind = host::CallKind;
-  static constexpr std::size_t kCallKinds = 25;
+  static constexpr std::size_t kCallKinds = 26;
 
   explicit FaultHost(Host& inner) : inner_(inner) {}
 
@@ -82,6 +84,8 @@ class FaultHost : public Host {
   std::string reason = "Input/output error";
   /// Paths given to Stat, in order, to check how often a file was looked at.
   std::vector<std::string> stat_paths;
+  /// Paths given to ReadFileRange, in order.
+  std::vector<std::string> range_paths;
 
   FileStatus Stat(const std::string& path) override;
   ReadStatus ListDirectory(const std::string& path,
@@ -90,6 +94,9 @@ class FaultHost : public Host {
   ReadStatus ReadFile(const std::string& path, std::string* contents,
                       std::string* err,
                       std::size_t max_bytes = SIZE_MAX) override;
+  ReadStatus ReadFileRange(const std::string& path, std::uint64_t offset,
+                           std::size_t max_bytes, std::string* contents,
+                           std::string* err) override;
   bool CanOpenReadWrite(const std::string& path, std::string* err) override;
   FileHandle OpenForWriting(const std::string& path, OpenMode mode) override;
   bool Write(FileHandle file, std::string_view data) override;

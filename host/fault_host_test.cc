@@ -24,6 +24,9 @@ TEST_F(FaultHostTest, ForwardsAndCounts) {
   std::string contents;
   EXPECT_EQ(ReadStatus::kOk, faults.ReadFile("/d/F", &contents, &err, 2));
   EXPECT_EQ("ab", contents);
+  EXPECT_EQ(ReadStatus::kOk,
+            faults.ReadFileRange("/d/F", 1, 5, &contents, &err));
+  EXPECT_EQ("bc", contents);
   EXPECT_TRUE(faults.CanOpenReadWrite("/d/F", &err));
   FileHandle out = faults.OpenForWriting("/d/G", OpenMode::kTruncate);
   EXPECT_TRUE(faults.Write(out, "g"));
@@ -105,6 +108,10 @@ TEST_F(FaultHostTest, EachKindFailsWithItsFailureValue) {
   EXPECT_EQ(ReadStatus::kError, faults.ListDirectory("/cwd", &names, &err));
   EXPECT_TRUE(names.empty());
   EXPECT_EQ(ReadStatus::kError, faults.ReadFile("/cwd/F", &contents, &err));
+  EXPECT_EQ("", contents);
+  contents = "x";
+  EXPECT_EQ(ReadStatus::kError,
+            faults.ReadFileRange("/cwd/F", 0, 1, &contents, &err));
   EXPECT_EQ("", contents);
   err.clear();
   EXPECT_FALSE(faults.CanOpenReadWrite("/cwd/F", &err));

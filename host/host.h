@@ -107,6 +107,14 @@ struct Host {
                               std::string* err,
                               std::size_t max_bytes = SIZE_MAX) = 0;
 
+  /// Reads the part of the file that starts at offset: max_bytes bytes, or
+  /// fewer where the file ends (none from its end on). kNotFound and kError
+  /// as for ReadFile. The untrusted archives of the description lookup are
+  /// read this way, a bounded piece at a time.
+  virtual ReadStatus ReadFileRange(const std::string& path,
+                                   std::uint64_t offset, std::size_t max_bytes,
+                                   std::string* contents, std::string* err) = 0;
+
   /// True when the regular file at path could be opened for reading and
   /// writing now; opens nothing. False for a file without the owner's write
   /// bit, even with root's rights, and for one that the run may not open.

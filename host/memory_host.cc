@@ -333,10 +333,8 @@ ReadStatus MemoryHost::ListDirectory(const std::string& path,
   return ReadStatus::kOk;
 }
 
-ReadStatus MemoryHost::ReadFile(const std::string& path, std::string* contents,
-                                std::string* err, std::size_t max_bytes) {
-  files_read.push_back(Absolute(path));
-  contents->clear();
+ReadStatus MemoryHost::FileToRead(const std::string& path, const Node** file,
+                                  std::string* err) {
   std::string error;
   Node* node = Find(path, true, &error);
   if (error.empty() && node && node->type == EntryType::kDirectory) {
@@ -351,8 +349,33 @@ ReadStatus MemoryHost::ReadFile(const std::string& path, std::string* contents,
     return ReadStatus::kError;
   }
   if (!node) return ReadStatus::kNotFound;
-  contents->assign(node->contents, 0, max_bytes);
+  *file = node;
   return ReadStatus::kOk;
+}
+
+ReadStatus MemoryHost::ReadFile(const std::string& path, std::string* contents,
+                                std::string* err, std::size_t max_bytes) {
+  files_read.push_back(Absolute(path));
+  contents->clear();
+  const Node* node = nullptr;
+  ReadStatus status = FileToRead(path, &node, err);
+  if (status == ReadStatus::kOk) contents->assign(node->contents, 0, max_bytes);
+  return status;
+}
+
+ReadStatus MemoryHost::ReadFileRange(const std::string& path,
+                                     std::uint64_t offset,
+                                     std::size_t max_bytes,
+                                     std::string* contents, std::string* err) {
+  ranges_read.push_back(Absolute(path));
+  contents->clear();
+  const Node* node = nullptr;
+  ReadStatus status = FileToRead(path, &node, err);
+  if (status == ReadStatus::kOk && offset < node->contents.size()) {
+    contents->assign(node->contents, static_cast<std::size_t>(offset),
+                     max_bytes);
+  }
+  return status;
 }
 
 bool MemoryHost::CanOpenReadWrite(const std::string& path, std::string* err) {

@@ -138,6 +138,8 @@ class MemoryHost : public Host {
   /// included), files removed, and files that ReplaceFile replaced (the
   /// path renamed to).
   std::vector<std::string> files_read;
+  /// Files read a part at a time with ReadFileRange.
+  std::vector<std::string> ranges_read;
   std::vector<std::string> directories_listed;
   std::vector<std::string> files_written;
   std::vector<std::string> files_removed;
@@ -154,6 +156,9 @@ class MemoryHost : public Host {
   ReadStatus ReadFile(const std::string& path, std::string* contents,
                       std::string* err,
                       std::size_t max_bytes = SIZE_MAX) override;
+  ReadStatus ReadFileRange(const std::string& path, std::uint64_t offset,
+                           std::size_t max_bytes, std::string* contents,
+                           std::string* err) override;
   bool CanOpenReadWrite(const std::string& path, std::string* err) override;
   FileHandle OpenForWriting(const std::string& path, OpenMode mode) override;
   bool Write(FileHandle file, std::string_view data) override;
@@ -200,6 +205,9 @@ class MemoryHost : public Host {
              std::string* error = nullptr) const;
   Node* Find(const std::string& abs_path, bool follow_last, int depth,
              std::string* error) const;
+  /// The regular file at path, for reading; the status ReadFile gives.
+  ReadStatus FileToRead(const std::string& path, const Node** file,
+                        std::string* err);
   Node* MakeDirectories(const std::string& abs_path);
   void Place(const std::string& path, std::shared_ptr<Node> node);
   void Detach(Node* node);

@@ -81,6 +81,20 @@ TEST(MemoryHostTest, ListDirectoryAndLogs) {
   EXPECT_EQ("Is a directory", err);
   EXPECT_EQ((std::vector<std::string>{"/cwd/F", "/cwd/F", "/none", "/d"}),
             fs.files_read);
+
+  EXPECT_EQ(ReadStatus::kOk, fs.ReadFileRange("F", 3, 4, &contents, &err));
+  EXPECT_EQ("3456", contents);
+  EXPECT_EQ(ReadStatus::kOk, fs.ReadFileRange("F", 8, 4, &contents, &err));
+  EXPECT_EQ("89", contents);
+  EXPECT_EQ(ReadStatus::kOk, fs.ReadFileRange("F", 10, 4, &contents, &err));
+  EXPECT_EQ("", contents);
+  EXPECT_EQ(ReadStatus::kNotFound,
+            fs.ReadFileRange("/none", 0, 4, &contents, &err));
+  EXPECT_EQ(ReadStatus::kError, fs.ReadFileRange("/d", 0, 4, &contents, &err));
+  EXPECT_EQ("Is a directory", err);
+  EXPECT_EQ((std::vector<std::string>{"/cwd/F", "/cwd/F", "/cwd/F", "/none",
+                                      "/d"}),
+            fs.ranges_read);
 }
 
 TEST(MemoryHostTest, WritingModes) {

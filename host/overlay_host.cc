@@ -294,6 +294,29 @@ ReadStatus OverlayHost::ReadFile(const std::string& path,
   return ReadStatus::kOk;
 }
 
+ReadStatus OverlayHost::ReadFileRange(const std::string& path,
+                                      std::uint64_t offset,
+                                      std::size_t max_bytes,
+                                      std::string* contents,
+                                      std::string* err) {
+  if (slots_.empty()) {
+    return inner_.ReadFileRange(path, offset, max_bytes, contents, err);
+  }
+  Place place = Find(path, true, false);
+  if (!place.slot) {
+    return inner_.ReadFileRange(path, offset, max_bytes, contents, err);
+  }
+  // A file the dry run wrote: a list, never an archive to look into, so
+  // reading it whole costs little.
+  std::string whole;
+  ReadStatus status = ReadFile(path, &whole, err);
+  contents->clear();
+  if (status == ReadStatus::kOk && offset < whole.size()) {
+    contents->assign(whole, static_cast<std::size_t>(offset), max_bytes);
+  }
+  return status;
+}
+
 bool OverlayHost::CanOpenReadWrite(const std::string& path, std::string* err) {
   if (slots_.empty()) return inner_.CanOpenReadWrite(path, err);
   Place place = Find(path, true, false);

@@ -199,6 +199,13 @@ ReadStatus PosixHost::ListDirectory(const std::string& path,
 
 ReadStatus PosixHost::ReadFile(const std::string& path, std::string* contents,
                                std::string* err, std::size_t max_bytes) {
+  return ReadFileRange(path, 0, max_bytes, contents, err);
+}
+
+ReadStatus PosixHost::ReadFileRange(const std::string& path,
+                                    std::uint64_t offset,
+                                    std::size_t max_bytes,
+                                    std::string* contents, std::string* err) {
   contents->clear();
   if (!IsPath(path)) return ReadStatus::kNotFound;
   int fd = OpenNoWait(path.c_str(), O_RDONLY, 0);
@@ -221,7 +228,10 @@ ReadStatus PosixHost::ReadFile(const std::string& path, std::string* contents,
   char buffer[kWriteBufferBytes];
   while (error == 0 && contents->size() < max_bytes) {
     std::size_t want = std::min(sizeof(buffer), max_bytes - contents->size());
-    ssize_t got = read(fd, buffer, want);
+    // By position: the size a file reports (0 for many in /proc) is not
+    // where its data ends.
+    ssize_t got = pread(fd, buffer, want,
+                        static_cast<off_t>(offset + contents->size()));
     if (got < 0) {
       if (errno != EINTR) error = errno;
       continue;

@@ -110,10 +110,15 @@ void CompareListing(Pair& p, const std::string& path) {
   Check(disk == model);
 }
 
-void CompareRead(Pair& p, const std::string& path, std::size_t max_bytes) {
+// The file whole or its first max_bytes, then a part of it from offset.
+void CompareRead(Pair& p, const std::string& path, std::size_t max_bytes,
+                 std::uint64_t offset) {
   std::string disk, model, err;
   Check(p.disk.ReadFile(p.OnDisk(path), &disk, &err, max_bytes) ==
         p.model.ReadFile(p.InModel(path), &model, &err, max_bytes));
+  Check(disk == model);
+  Check(p.disk.ReadFileRange(p.OnDisk(path), offset, 16, &disk, &err) ==
+        p.model.ReadFileRange(p.InModel(path), offset, 16, &model, &err));
   Check(disk == model);
 }
 
@@ -220,7 +225,7 @@ void Step(Pair& p, Script& s) {
       break;
     case 6: {
       std::uint8_t max = s.Byte();
-      CompareRead(p, path, max == 0 ? SIZE_MAX : max % 16);
+      CompareRead(p, path, max == 0 ? SIZE_MAX : max % 16, max / 16);
       break;
     }
     case 7: {

@@ -145,6 +145,24 @@ TEST_F(PosixHostTest, ListAndRead) {
   EXPECT_EQ("012", contents);
   EXPECT_EQ(ReadStatus::kNotFound, host.ReadFile(At("NONE"), &contents, &err));
   EXPECT_EQ("", err);
+  // A part of a file: from an offset, cut where the file ends.
+  EXPECT_EQ(ReadStatus::kOk,
+            host.ReadFileRange(At("A"), 3, 4, &contents, &err));
+  EXPECT_EQ("3456", contents);
+  EXPECT_EQ(ReadStatus::kOk,
+            host.ReadFileRange(At("A"), 8, 4, &contents, &err));
+  EXPECT_EQ("89", contents);
+  EXPECT_EQ(ReadStatus::kOk,
+            host.ReadFileRange(At("A"), 100, 4, &contents, &err));
+  EXPECT_EQ("", contents);
+  EXPECT_EQ(ReadStatus::kNotFound,
+            host.ReadFileRange(At("NONE"), 0, 4, &contents, &err));
+  EXPECT_EQ(ReadStatus::kError,
+            host.ReadFileRange(At("FIFO"), 0, 4, &contents, &err));
+  EXPECT_EQ("Not a regular file", err);
+  EXPECT_EQ(ReadStatus::kError,
+            host.ReadFileRange(At("B"), 0, 4, &contents, &err));
+  EXPECT_EQ("Is a directory", err);
   EXPECT_EQ(ReadStatus::kError, host.ReadFile(At("B"), &contents, &err));
   EXPECT_EQ("Is a directory", err);
   // A fifo is not read, and does not hang the run.

@@ -16,8 +16,11 @@
 #include "lists/area_directory.h"
 #include "lists/entry_format.h"
 #include "lists/files_bbs.h"
+#include "lists/json_list.h"
 #include "lists/list_writer.h"
 #include "lists/long_entry.h"
+#include "lists/new_list.h"
+#include "templates/wrap.h"
 #include "util/clock.h"
 #include "util/country.h"
 #include "util/charset.h"
@@ -108,12 +111,13 @@ bool LookUpEntry(ListRun& list_run, const SettingsBlock& area,
 
 // The list line of an entry, counted in the counted lists: the file's size,
 // date and new-file mark when the area directory holds it, else the offline
-// text.
+// text. listed receives what was found.
 std::string ComposeEntry(ListRun& list_run, const SettingsBlock& area,
                          const std::vector<ListKind>& counted,
                          const std::string& name_field,
                          std::string description,
-                         const host::FileStatus& status) {
+                         const host::FileStatus& status, ListedEntry* listed) {
+  listed->description = description;
   if (description.empty()) description = area.NODESCRIPTION;
   const int bytes_width = area.BYTESWIDTH;
   const Charset charset = list_run.charset;
@@ -135,6 +139,10 @@ std::string ComposeEntry(ListRun& list_run, const SettingsBlock& area,
     counts.files = 1;
     counts.new_files = is_new ? 1 : 0;
     counts.bytes = static_cast<std::int64_t>(status.size);
+    listed->present = true;
+    listed->size = status.size;
+    listed->date = date;
+    listed->is_new = is_new;
   }
   CountEntry(list_run, counted, counts);
   return entry;
@@ -145,7 +153,7 @@ std::string ComposeEntry(ListRun& list_run, const SettingsBlock& area,
 bool EntryLine(ListRun& list_run, const SettingsBlock& area,
                AreaDirectory& directory, const std::string& host_dir,
                const std::vector<ListKind>& counted, const std::string& line,
-               std::string* entry, RunError* error) {
+               std::string* entry, ListedEntry* listed, RunError* error) {
   const Charset charset = list_run.charset;
   std::string name_field = CharsetUpperText(
       charset, PadRight(charset, line.substr(0, 12), 12));
@@ -153,13 +161,26 @@ bool EntryLine(ListRun& list_run, const SettingsBlock& area,
       line.size() > 12 ? TrimChar(line.substr(12), ' ') : std::string();
   const host::FoundFile* found = nullptr;
   host::FileStatus status;
-  if (!LookUpEntry(list_run, area, directory, host_dir,
-                   TrimSide(name_field, 'T', ' '), &found, &status, error)) {
+  listed->name = TrimSide(name_field, 'T', ' ');
+  if (!LookUpEntry(list_run, area, directory, host_dir, listed->name, &found,
+                   &status, error)) {
     return false;
   }
   *entry = ComposeEntry(list_run, area, counted, name_field,
-                        std::move(description), status);
+                        std::move(description), status, listed);
   return true;
+}
+
+// A line of the area to the list of new files and the JSON list, which
+// pick what they hold: line as the file lists take it (entry_line) and as
+// read, with what was found when it is an entry (else nullptr). indent is
+// the column of the line's description, for wrapping.
+bool WriteToOtherLists(ListRun& list_run, const SettingsBlock& area,
+                       const std::string& entry_line,
+                       const std::string& line, const ListedEntry* entry,
+                       int indent, RunError* error) {
+  return NewListLine(list_run, area, entry_line, entry, indent, error) &&
+         JsonListLine(list_run, area, line, entry, error);
 }
 
 // Every line of the description list to the file lists: entries as
@@ -170,15 +191,22 @@ bool WriteEntries(ListRun& list_run, const SettingsBlock& area,
   const std::vector<ListKind> counted = CountedLists(area);
   host::TextLineReader reader(std::move(contents));
   std::string line;
+  ListedEntry listed;
   while (reader.Next(&line)) {
     std::string entry = line;
-    if (host::IsPlainFileName(line.substr(0, 12)) &&
-        !EntryLine(list_run, area, directory, host_dir, counted, line, &entry,
-                   error)) {
-      return false;
+    const bool is_entry = host::IsPlainFileName(line.substr(0, 12));
+    if (is_entry) {
+      listed = ListedEntry{};
+      if (!EntryLine(list_run, area, directory, host_dir, counted, line,
+                     &entry, &listed, error)) {
+        return false;
+      }
     }
     if (!WriteListLine(list_run, area, entry, LineScope::kArea,
-                       LinePart::kEntry, true, error)) {
+                       LinePart::kEntry, true, error) ||
+        !WriteToOtherLists(list_run, area, entry, line,
+                           is_entry ? &listed : nullptr, EntryIndent(area),
+                           error)) {
       return false;
     }
   }
@@ -200,10 +228,12 @@ bool WriteLongEntries(ListRun& list_run, const SettingsBlock& area,
   LongLineReader reader(text.substr(0, LongTextEnd(text)));
   std::string_view line, line_end;
   LongEntry entry;
+  ListedEntry listed;
   while (reader.Next(&line, &line_end)) {
     int name_width = area.NAMEWIDTH;
     std::string out;
-    if (ParseLongEntry(line, charset, &entry)) {
+    const bool is_entry = ParseLongEntry(line, charset, &entry);
+    if (is_entry) {
       const host::FoundFile* found = nullptr;
       host::FileStatus status;
       if (!LookUpEntry(list_run, area, directory, host_dir, entry.name, &found,
@@ -213,14 +243,19 @@ bool WriteLongEntries(ListRun& list_run, const SettingsBlock& area,
       const std::string& name = found != nullptr ? found->name : entry.name;
       name_width = std::max(name_width,
                             static_cast<int>(TextWidth(charset, name)));
+      listed = ListedEntry{};
+      listed.name = name;
       out = ComposeEntry(list_run, area, counted,
                          PadRight(charset, name, name_width),
-                         LongEntryDescription(line, entry), status);
+                         LongEntryDescription(line, entry), status, &listed);
     } else {
       out = CutShort(charset, std::string(line));
     }
     if (!WriteWrappedLine(list_run, area, out, name_width + after_name,
-                          error)) {
+                          error) ||
+        !WriteToOtherLists(list_run, area, out, std::string(line),
+                           is_entry ? &listed : nullptr,
+                           name_width + after_name, error)) {
       return false;
     }
   }
@@ -298,9 +333,16 @@ bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
   // description list as it was.
   AreaDirectory directory;
   std::string host_dir, path, contents, err;
-  if (!AreaHostPath(list_run.host, area.AREADIR, &host_dir, error) ||
-      !MaintainFilesBbs(list_run.host, area, &directory, error, counts) ||
-      !WriteAreaHeader(list_run, area, error) ||
+  std::vector<std::string> notes;
+  const bool maintained =
+      AreaHostPath(list_run.host, area.AREADIR, &host_dir, error) &&
+      MaintainFilesBbs(list_run.host, area, &directory, error, counts,
+                       &notes);
+  if (maintained) {
+    for (const std::string& note : notes) console.NoteLine(note);
+  }
+  if (!maintained || !WriteAreaHeader(list_run, area, error) ||
+      !BeginJsonListArea(list_run, area, error) ||
       !DescriptionListPath(list_run.host, area, directory, host_dir, &path,
                            error)) {
     return false;
@@ -315,5 +357,7 @@ bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
                                     std::move(contents), error);
   return entries_written &&
          WriteAreaFooter(list_run, area, error) &&
+         EndNewListArea(list_run, area, error) &&
+         EndJsonListArea(list_run, area, error) &&
          WriteRequestEntries(list_run, area, host_dir, error);
 }

@@ -13,8 +13,10 @@
 #include "host/file_owner.h"
 #include "host/replacement.h"
 #include "host/text_file.h"
+#include "lists/appended_entry.h"
 #include "lists/area_directory.h"
 #include "lists/long_entry.h"
+#include "templates/wrap.h"
 #include "util/strings.h"
 #include "util/wildcard.h"
 
@@ -159,14 +161,43 @@ std::string KeptLines(std::string old_contents, const SettingsBlock& area,
   return kept;
 }
 
-/// A line for each wanted file that no line lists yet. A name that starts
-/// some line counts as listed (README beside README.TXT), and so does a
-/// name added a moment before.
-std::string NewFileLines(const AreaDirectory& directory,
-                         const WantedFilter& filter,
-                         std::set<std::string>* line_heads,
-                         MaintenanceCounts* counts) {
-  std::string added;
+/// With DIZ, the description inside a file to append (appended_entry.h);
+/// *host_dir, the area directory's host path, is looked up for the first.
+bool DescribeNewFile(host::Host& h, const SettingsBlock& area,
+                     const host::FoundFile& file, std::string* host_dir,
+                     std::vector<std::string>* description,
+                     std::vector<std::string>* notes, RunError* error) {
+  description->clear();
+  if (!area.DIZ) return true;
+  std::string err, note;
+  if (host_dir->empty() && !host::HostPath(h, area.AREADIR, host_dir, &err)) {
+    return ListFailure(error, "Couldn't read " + area.AREADIR, err);
+  }
+  *description = AppendedDescription(h, area, *host_dir, file, &note);
+  if (!note.empty()) notes->push_back(std::move(note));
+  return true;
+}
+
+/// The name padded to the twelve columns of a name field when a description
+/// follows it.
+std::string NameField(std::string name, std::size_t width,
+                      const std::vector<std::string>& description) {
+  if (!description.empty() && width < kNameField) {
+    name.append(kNameField - width, ' ');
+  }
+  return name;
+}
+
+/// A line for each wanted file that no line lists yet (with DIZ, with the
+/// description inside it). A name that starts some line counts as listed
+/// (README beside README.TXT), and so does a name added a moment before.
+bool NewFileLines(host::Host& h, const SettingsBlock& area,
+                  const AreaDirectory& directory, const WantedFilter& filter,
+                  std::set<std::string>* line_heads, MaintenanceCounts* counts,
+                  std::string* added, std::vector<std::string>* notes,
+                  RunError* error) {
+  std::string host_dir;
+  std::vector<std::string> description;
   for (const host::FoundFile& file : directory.files()) {
     if (!IsWanted(filter, file.name)) continue;
     std::string key = CharsetUpperText(filter.charset, file.name);
@@ -174,12 +205,17 @@ std::string NewFileLines(const AreaDirectory& directory,
     if (it != line_heads->end() && it->compare(0, key.size(), key) == 0) {
       continue;
     }
-    added += host::TextLine(file.name);
+    if (!DescribeNewFile(h, area, file, &host_dir, &description, notes,
+                         error)) {
+      return false;
+    }
+    *added += AppendedLines(NameField(file.name, file.name.size(), description),
+                            description, EntryIndent(area), "\r\n");
     ++counts->appended;
     ++counts->entries;
     line_heads->insert(std::move(key));
   }
-  return added;
+  return true;
 }
 
 /// LONGNAMES: the old list with every line as it is, its line end
@@ -224,22 +260,33 @@ std::string KeptLongLines(std::string_view text, const SettingsBlock& area,
 
 /// LONGNAMES: a line for each wanted file that no entry names, the name as
 /// on disk (quoted where it must be), ended like the list's lines.
-std::string NewLongFileLines(const AreaDirectory& directory,
-                             const WantedFilter& filter,
-                             const std::vector<bool>& listed,
-                             const std::string& line_end,
-                             MaintenanceCounts* counts) {
-  std::string added, written;
+bool NewLongFileLines(host::Host& h, const SettingsBlock& area,
+                      const AreaDirectory& directory,
+                      const WantedFilter& filter,
+                      const std::vector<bool>& listed,
+                      const std::string& line_end, MaintenanceCounts* counts,
+                      std::string* added, std::vector<std::string>* notes,
+                      RunError* error) {
+  std::string written, host_dir;
+  std::vector<std::string> description;
+  // In the lists a continuation line stands under the description after a
+  // name column of NAMEWIDTH.
+  const int indent = area.NAMEWIDTH + area.BYTESWIDTH + 12;
   for (std::size_t i = 0; i < directory.files().size(); ++i) {
-    const std::string& name = directory.files()[i].name;
-    if (listed[i] || !IsWanted(filter, name)) continue;
-    if (!LongEntryName(name, filter.charset, &written)) continue;
-    added += written;
-    added += line_end;
+    const host::FoundFile& file = directory.files()[i];
+    if (listed[i] || !IsWanted(filter, file.name)) continue;
+    if (!LongEntryName(file.name, filter.charset, &written)) continue;
+    if (!DescribeNewFile(h, area, file, &host_dir, &description, notes,
+                         error)) {
+      return false;
+    }
+    *added += AppendedLines(
+        NameField(written, TextWidth(filter.charset, written), description),
+        description, indent, line_end);
     ++counts->appended;
     ++counts->entries;
   }
-  return added;
+  return true;
 }
 
 /// The new list goes to a temporary file beside the list (beside the file a
@@ -337,8 +384,11 @@ bool IsWanted(const WantedFilter& filter, const std::string& name) {
 
 bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
                       AreaDirectory* directory, RunError* error,
-                      MaintenanceCounts* counts) {
+                      MaintenanceCounts* counts,
+                      std::vector<std::string>* notes) {
   const std::string& list = area.FILESBBS;
+  std::vector<std::string> unused_notes;
+  if (notes == nullptr) notes = &unused_notes;
   // Both pattern lists are read before anything is touched, so that an
   // unreadable one leaves the area exactly as it was.
   WantedFilter filter;
@@ -363,8 +413,11 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
     std::string line_end;
     std::string kept = KeptLongLines(old_view.substr(0, text_end), area, filter,
                                      directory, &listed, &line_end, &counted);
-    std::string added =
-        NewLongFileLines(*directory, filter, listed, line_end, &counted);
+    std::string added;
+    if (!NewLongFileLines(h, area, *directory, filter, listed, line_end,
+                          &counted, &added, notes, error)) {
+      return false;
+    }
     if (counts != nullptr) *counts = counted;
     if (!added.empty() && !kept.empty() && kept.back() != '\n' &&
         kept.back() != '\r') {
@@ -377,8 +430,11 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
   std::set<std::string> line_heads;
   const std::string kept = KeptLines(std::move(old_contents), area, filter,
                                      directory, &line_heads, &counted);
-  const std::string added =
-      NewFileLines(*directory, filter, &line_heads, &counted);
+  std::string added;
+  if (!NewFileLines(h, area, *directory, filter, &line_heads, &counted,
+                    &added, notes, error)) {
+    return false;
+  }
   if (counts != nullptr) *counts = counted;
   return ReplaceList(h, list, list_path, kept, added, error) &&
          RestatList(h, area, list_path, directory, error);

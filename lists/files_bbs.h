@@ -54,8 +54,11 @@ struct MaintenanceCounts {
 /// Brings the area's description list (area.FILESBBS, already joined with
 /// AREADIR) up to date, and fills directory with the area directory as the
 /// directory search (AREADIR + "*.*") found it after the list was backed up
-/// or created, for the area scan's lookups. Fails with exit code 4 (3 for
-/// an include or exclude list that cannot be read).
+/// or created, for the area scan's lookups. With DIZ a new file is appended
+/// with the description inside it (appended_entry.h), and notes, when
+/// given, receives a line for each archive whose description could not be
+/// used. Fails with exit code 4 (3 for an include or exclude list that
+/// cannot be read).
 ///
 /// The backup and the rewritten list are each written to a temporary file
 /// beside the file they replace and renamed over it once complete and on
@@ -64,6 +67,7 @@ struct MaintenanceCounts {
 /// With counts, what it did is counted there.
 bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
                       AreaDirectory* directory, RunError* error,
-                      MaintenanceCounts* counts = nullptr);
+                      MaintenanceCounts* counts = nullptr,
+                      std::vector<std::string>* notes = nullptr);
 
 #endif  // VELDRIX_LISTS_FILES_BBS_H_

@@ -58,17 +58,9 @@ bool WriteToSelectedLists(ListRun& list_run, const SettingsBlock& settings,
 bool WriteTemplate(ListRun& list_run, const SettingsBlock& settings,
                    const std::string& name, LineScope scope, LinePart part,
                    RunError* error) {
-  std::string contents, err;
-  if (host::ReadDosFile(list_run.host, name, &contents, &err) !=
-      host::ReadStatus::kOk) {
-    // It was there when the configuration was checked; it is gone or
-    // unreadable now, and a list without its frame would be wrong.
-    return Fail(error, exit_code::kConfig,
-                WithReason("Couldn't read " + name, err));
-  }
-  host::TextLineReader reader(std::move(contents));
-  std::string line;
-  while (reader.Next(&line)) {
+  std::vector<std::string> lines;
+  if (!ReadTemplate(list_run.host, name, &lines, error)) return false;
+  for (const std::string& line : lines) {
     if (!WriteListLine(list_run, settings, line, scope, part, false, error)) {
       return false;
     }
@@ -77,6 +69,21 @@ bool WriteTemplate(ListRun& list_run, const SettingsBlock& settings,
 }
 
 }  // namespace
+
+bool ReadTemplate(host::Host& host, const std::string& name,
+                  std::vector<std::string>* lines, RunError* error) {
+  std::string contents, err;
+  if (host::ReadDosFile(host, name, &contents, &err) != host::ReadStatus::kOk) {
+    // It was there when the configuration was checked; it is gone or
+    // unreadable now, and a list without its frame would be wrong.
+    return Fail(error, exit_code::kConfig,
+                WithReason("Couldn't read " + name, err));
+  }
+  host::TextLineReader reader(std::move(contents));
+  std::string line;
+  while (reader.Next(&line)) lines->push_back(line);
+  return true;
+}
 
 std::vector<std::string> CreditBoxLines(Charset charset) {
   const BoxChars& box = BoxCharsOf(charset);

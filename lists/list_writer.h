@@ -44,6 +44,12 @@ bool WriteAreaHeader(ListRun& list_run, const SettingsBlock& area,
 bool WriteAreaFooter(ListRun& list_run, const SettingsBlock& area,
                      RunError* error);
 
+/// The lines of a template file, as read (a line longer than 255
+/// characters is cut). One that cannot be read now fails with
+/// "Couldn't read " + name, exit code 3.
+bool ReadTemplate(host::Host& host, const std::string& name,
+                  std::vector<std::string>* lines, RunError* error);
+
 /// The four lines of the credit box, as written at the end of a list, in
 /// the box-drawing characters of charset.
 std::vector<std::string> CreditBoxLines(Charset charset = Charset::kCp437);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/settings.h"
 #include "host/dos_name.h"
@@ -132,6 +133,7 @@ bool CheckOutputsAreNotInputs(host::Host& host, const Configuration& config,
   if (!CheckBackups(host, config, &files, error)) return false;
 
   const SettingsBlock& s = config.global;
+  std::vector<std::pair<Where, std::string>> lists;
   for (const ListSource& list : ListSources()) {
     const std::string& name = s.*list.name;
     if (!(s.*list.mailer) || name.empty()) continue;
@@ -139,6 +141,19 @@ bool CheckOutputsAreNotInputs(host::Host& host, const Configuration& config,
     if (!files.Look(name, &where, error) || !files.Check(where, name, error)) {
       return false;
     }
+    lists.emplace_back(where, name);
+  }
+  // The thirteen may share files by design; the list of new files and the
+  // JSON list may not share one with any list.
+  for (const auto& [where, name] : lists) files.Add(where, "the list " + name);
+  for (const std::string* name : {&s.NEWLISTNAME, &s.JSONLISTNAME}) {
+    if (name->empty()) continue;
+    Where where;
+    if (!files.Look(*name, &where, error) ||
+        !files.Check(where, *name, error)) {
+      return false;
+    }
+    files.Add(where, "the list " + *name);
   }
   return true;
 }

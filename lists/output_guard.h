@@ -10,8 +10,10 @@ struct Host;
 
 /// Inputs stay inputs: before anything is written, fails (code 3) with
 /// "X would overwrite Y" when an output of the run is the same file as one
-/// of its inputs. The outputs are the thirteen lists and the backups of the
-/// description lists; the inputs are the configuration's input files, the
+/// of its inputs. The outputs are the thirteen lists, the list of new files,
+/// the JSON list and the backups of the description lists; the list of new
+/// files and the JSON list must not be another list either ("X would
+/// overwrite the list Y"); the inputs are the configuration's input files, the
 /// description lists, and each backup for the outputs after it (two
 /// description lists must not share one backup). Files are judged by device
 /// and inode, and by name (ignoring ASCII case) where they are not there

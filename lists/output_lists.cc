@@ -59,6 +59,14 @@ const ListCounter& ListCounters::operator[](ListKind kind) const {
   return of_list.at(FileListIndex(kind));
 }
 
+bool IsContinuationLine(const std::string& line, bool long_names) {
+  if (line.empty()) return false;
+  // A name field never begins with a blank, so such a line is no entry.
+  if (line[0] == ' ') return true;
+  return long_names && (line[0] == '\t' || line[0] == '+' || line[0] == '|' ||
+                        line[0] == '>');
+}
+
 host::FileHandle ListFile(const OutputLists& lists, ListKind kind) {
   const OutputList& list = lists[kind];
   if (list.open) return list.file;

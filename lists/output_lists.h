@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -101,9 +102,13 @@ struct OutputLists {
   }
 };
 
+struct NewList;   // lists/new_list.h
+struct JsonList;  // lists/json_list.h
+
 /// What the list compilation works with from its start to its end: the
 /// host, the country's date format, the open lists and their counters, and
-/// the character sets of the texts and of the six file lists.
+/// the character sets of the texts and of the six file lists, and the list
+/// of new files and the JSON list when they are written.
 struct ListRun {
   ListRun(host::Host& h, const CountryFormat& c) : host(h), country(c) {}
 
@@ -115,7 +120,24 @@ struct ListRun {
   Charset list_charset = Charset::kCp437;  // LISTCHARSET
   /// From charset to list_charset, open only when they differ.
   CharsetConverter converter;
+  NewList* new_list = nullptr;
+  JsonList* json_list = nullptr;
 };
+
+/// One entry of a description list as the lists show it.
+struct ListedEntry {
+  std::string name;         // upper-cased, without trailing blanks
+  std::string description;  // trimmed of blanks; empty when it has none
+  bool present = false;     // the area directory holds the file
+  std::uint64_t size = 0;
+  host::LocalDateTime date;
+  bool is_new = false;
+};
+
+/// True for a line of a description list that continues the description of
+/// the entry before it: a line that begins with a blank (and so is no
+/// entry); with LONGNAMES also a tab, "+", "|" or ">", as there.
+bool IsContinuationLine(const std::string& line, bool long_names);
 
 /// The file that lines for this list go to: its own, the one it shares, or
 /// none (-1) when the list was not created.

@@ -1,6 +1,7 @@
 #include "lists/run_driver.h"
 
 #include <string>
+#include <vector>
 
 #include "config/keywords.h"
 #include "config/settings.h"
@@ -8,7 +9,9 @@
 #include "host/host.h"
 #include "host/replacement.h"
 #include "lists/area_scan.h"
+#include "lists/json_list.h"
 #include "lists/list_writer.h"
+#include "lists/new_list.h"
 #include "lists/output_lists.h"
 
 namespace {
@@ -23,6 +26,16 @@ const ListKind kCloseOrder[kListKindCount] = {
     ListKind::kFdSecAlias,
 };
 
+// The list of new files and the JSON list, when they are written.
+std::vector<OutputList*> ExtraLists(ListRun& list_run) {
+  std::vector<OutputList*> extra;
+  if (list_run.new_list != nullptr) extra.push_back(&list_run.new_list->list);
+  if (list_run.json_list != nullptr) {
+    extra.push_back(&list_run.json_list->list);
+  }
+  return extra;
+}
+
 // On every way out of the run driver, a failure or an exception included:
 // the lists still open are abandoned (their temporary files go, the old
 // lists stay as they were).
@@ -30,11 +43,13 @@ class OpenListsGuard {
  public:
   explicit OpenListsGuard(ListRun& list_run) : list_run_(list_run) {}
   ~OpenListsGuard() {
-    for (OutputList& list : list_run_.lists.lists) {
-      if (!list.open) continue;
-      host::DropReplacement(list_run_.host, &list.replacement);
-      list.open = false;
-      list.file = -1;
+    std::vector<OutputList*> lists = ExtraLists(list_run_);
+    for (OutputList& list : list_run_.lists.lists) lists.push_back(&list);
+    for (OutputList* list : lists) {
+      if (!list->open) continue;
+      host::DropReplacement(list_run_.host, &list->replacement);
+      list->open = false;
+      list->file = -1;
     }
   }
   OpenListsGuard(const OpenListsGuard&) = delete;
@@ -105,6 +120,22 @@ bool CreateLists(ListRun& list_run, const SettingsBlock& global,
   return true;
 }
 
+// The list of new files and the JSON list, each a file of its own (the
+// output guard has refused a name that another list has).
+bool CreateExtraLists(ListRun& list_run, RunError* error) {
+  for (OutputList* list : ExtraLists(list_run)) {
+    std::string path, err;
+    if (!host::HostPath(list_run.host, list->name, &path, &err) ||
+        !host::StartReplacement(list_run.host, path, &list->replacement,
+                                &err)) {
+      return CreateFailure(*list, err, error);
+    }
+    list->file = list->replacement.file;
+    list->open = true;
+  }
+  return true;
+}
+
 // The list a request-list region's lines go to.
 ListKind RegionList(Region region) {
   switch (region) {
@@ -140,7 +171,11 @@ bool CopyRequestRegions(ListRun& list_run, const Configuration& config,
 // Every area with its own settings, between the list header and footer.
 bool ListAreas(Console& console, ListRun& list_run, const Configuration& config,
                ListsReport* report, RunError* error) {
-  if (!WriteListHeader(list_run, config.global, error)) return false;
+  if (!WriteListHeader(list_run, config.global, error) ||
+      !WriteNewListHeader(list_run, config.global, error) ||
+      !StartJsonList(list_run, config.global, error)) {
+    return false;
+  }
   for (const AreaRegion& region : config.areas) {
     const SettingsBlock area = AreaSettings(config.global, region);
     AreaReport done{area.AREANAME, area.FILESBBS, {}};
@@ -149,23 +184,29 @@ bool ListAreas(Console& console, ListRun& list_run, const Configuration& config,
     }
     report->areas.push_back(std::move(done));
   }
-  return WriteListFooter(list_run, config.global, error);
+  return WriteListFooter(list_run, config.global, error) &&
+         WriteNewListFooter(list_run, config.global, error) &&
+         FinishJsonList(list_run, error);
 }
 
-// Puts every list in place of its old one, each whole.
+// Puts every list in place of its old one, each whole: the thirteen, then
+// the list of new files and the JSON list.
 bool CloseLists(ListRun& list_run, ListsReport* report, RunError* error) {
-  for (ListKind kind : kCloseOrder) {
-    OutputList& list = list_run.lists[kind];
-    if (!list.open) continue;
+  std::vector<OutputList*> lists;
+  for (ListKind kind : kCloseOrder) lists.push_back(&list_run.lists[kind]);
+  for (OutputList* extra : ExtraLists(list_run)) lists.push_back(extra);
+  for (OutputList* list : lists) {
+    if (!list->open) continue;
     std::string err;
-    bool done = host::FinishReplacement(list_run.host, &list.replacement, &err);
-    list.open = false;
-    list.file = -1;
+    bool done =
+        host::FinishReplacement(list_run.host, &list->replacement, &err);
+    list->open = false;
+    list->file = -1;
     if (!done) {
       return Fail(error, exit_code::kOutputList,
-                  WithReason("Couldn't write to " + list.name, err));
+                  WithReason("Couldn't write to " + list->name, err));
     }
-    report->written.push_back(list.name);
+    report->written.push_back(list->name);
   }
   return true;
 }
@@ -196,9 +237,16 @@ bool RunLists(host::Host& host, Console& console, const CountryFormat& country,
   ListsReport unused;
   if (report == nullptr) report = &unused;
   ListRun list_run(host, country);
+  NewList new_list;
+  JsonList json_list;
+  new_list.list.name = config.global.NEWLISTNAME;
+  json_list.list.name = config.global.JSONLISTNAME;
+  if (!new_list.list.name.empty()) list_run.new_list = &new_list;
+  if (!json_list.list.name.empty()) list_run.json_list = &json_list;
   OpenListsGuard guard(list_run);
   return SetUpCharsets(list_run, config.global, error) &&
          CreateLists(list_run, config.global, error) &&
+         CreateExtraLists(list_run, error) &&
          ListAreas(console, list_run, config, report, error) &&
          CopyRequestRegions(list_run, config, error) &&
          CloseLists(list_run, report, error);

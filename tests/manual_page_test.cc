@@ -63,6 +63,7 @@ std::string KindText(ValueKind kind) {
     case ValueKind::kNumber3To20: return "number 3 to 20";
     case ValueKind::kNumber20To200: return "number 20 to 200";
     case ValueKind::kNumber0To255: return "number 0 to 255";
+    case ValueKind::kNumber1To99: return "number 1 to 99";
     case ValueKind::kCreatableFile: return "output file";
     case ValueKind::kDirectory: return "directory";
     case ValueKind::kNumber12To80: return "number 12 to 80";

@@ -22,7 +22,9 @@ using host::CallKind;
 // A representative mailbox in memory, in /box: three areas (one dropping
 // the entries of missing files, one whose description list lies elsewhere),
 // all thirteen lists with their request-list regions, names imported from
-// BINKLEY.CFG and SETUP.FD, and all six file lists packed with a swap file.
+// BINKLEY.CFG and SETUP.FD, all six file lists packed with a swap file, the
+// list of new files and the JSON list, and descriptions looked for in the
+// files appended to one area.
 const char kConfig[] =
     "[GLOBAL]\r\n"
     "SYSTEMNAME=Sweep BBS\r\n"
@@ -40,8 +42,10 @@ const char kConfig[] =
     "FDPACKFL=YES\r\nFDPACKFLNAME=FDFILES.ZIP\r\n"
     "FDPACKSECFL=YES\r\nFDPACKSECFLNAME=FDSEC.ZIP\r\n"
     "PACKCOMMAND=PACK\\ARC.EXE\r\nPACKPARAMETERS=-a\r\n"
+    "NEWLISTNAME=NEWFILES.TXT\r\nJSONLISTNAME=FILES.JSN\r\n"
     "[AREA]\r\nAREANAME=Games\r\nAREADIR=GAMES\r\nDELOFFLINES=YES\r\n"
     "[AREA]\r\nAREANAME=Tools\r\nAREADIR=TOOLS\r\nBTPASSWORD=SECRET\r\n"
+    "DIZ=YES\r\n"
     "[AREA]\r\nAREANAME=Docs\r\nAREADIR=DOCS\r\nFILESBBS=LISTS\\DOCS.BBS\r\n"
     "[OKFILE]\r\n*.NFO\r\n"
     "[LIST]\r\nEXTRA\\\r\n"
