@@ -143,6 +143,30 @@ TEST(ArchiveDescriptions, AppendedWithTheFilesThatCarryThem) {
       box.Read("ALL.TXT"));
 }
 
+// A Linux-native area: the description converted to the mailbox's UTF-8,
+// after the name as the area writes it (quoted, for its blank), continuation
+// lines indented to the description of its lists.
+TEST(ArchiveDescriptions, ConvertedToTheMailboxCharset) {
+  MemoryMailbox box;
+  WriteTemplates(box, {}, {}, {}, {});
+  WriteFileMasks(box, {"*.*"}, {"files.*"});
+  box.Write("UTIL/Sup Tool.zip", Zip(kUpload));
+  const Lines config = Join(
+      {kGlobal, {"CHARSET=UTF-8", "DIZ=YES", "LONGNAMES=YES", "NAMEWIDTH=14",
+                 "[AREA]", "AREANAME=Util", "AREADIR=UTIL"}});
+  box.Write("VELDRIX.CFG", CrLf(config));
+  ExpectFinished(box.Run(),
+                 ConsoleAfterChecks(config) + "Processing Area: Util\r\n");
+  const std::string rule = Repeat("\xE2\x95\x90", 13);  // double lines
+  const std::string indent = Sp(34);  // NAMEWIDTH + BYTESWIDTH + 12
+  const Lines expected = {
+      "", "\"Sup Tool.zip\" \xE2\x95\x94" + rule + "\xE2\x95\x97",
+      indent + "\xE2\x95\x91 SupTool 1.0 \xE2\x95\x91",
+      indent + "\xE2\x95\x9A" + rule + "\xE2\x95\x9D", indent,
+      indent + "  100  handy for the \xC3\xA4\xC3\xB6\xC3\xBC sysop."};
+  EXPECT_EQ(CrLf(expected), box.Read("UTIL/files.bbs"));
+}
+
 // Only the files the step appends are opened, and each a bounded piece at a
 // time: a run that appends nothing opens no archive, and one whose archive
 // cannot be read appends it bare and goes on.
