@@ -73,43 +73,10 @@ bool DosPatternMatch(const std::string& pattern, const std::string& name) {
 
 namespace {
 
-// The regular files (and directories, when asked) of dir whose names pass
-// visible, in search order.
-ReadStatus ListFiles(Host& host, const std::string& dir,
-                     bool (*visible)(const std::string& name,
-                                     const std::string& pattern),
-                     const std::string& pattern, bool with_directories,
-                     std::vector<FoundFile>* result, std::string* err) {
-  std::vector<FoundFile> found;
-  std::vector<std::string> names;
-  ReadStatus listed = host.ListDirectory(dir, &names, err);
-  if (listed != ReadStatus::kOk) return listed;
-  for (std::string& name : names) {
-    if (!visible(name, pattern)) continue;
-    FileStatus status = host.Stat(JoinHostPath(dir, name));
-    if (status.type == EntryType::kError) {
-      *err = name + ": " + status.error;
-      return ReadStatus::kError;
-    }
-    bool is_directory = status.type == EntryType::kDirectory;
-    if (status.type != EntryType::kFile &&
-        !(is_directory && with_directories)) {
-      continue;
-    }
-    FoundFile file;
-    file.name = std::move(name);
-    file.size = status.size;
-    file.modified = status.modified;
-    file.is_directory = is_directory;
-    found.push_back(std::move(file));
-  }
-
-  InSearchOrder(std::move(found), result);
-  return ReadStatus::kOk;
-}
-
 bool VisibleAndMatching(const std::string& name, const std::string& pattern) {
-  return IsVisibleName(name) && DosPatternMatch(pattern, name);
+  // Every name matches "*.*": the usual search spares the match.
+  return IsVisibleName(name) &&
+         (pattern == "*.*" || DosPatternMatch(pattern, name));
 }
 
 bool VisibleLongName(const std::string& name, const std::string&) {
@@ -120,12 +87,63 @@ bool VisibleLongName(const std::string& name, const std::string&) {
   return true;
 }
 
+// The regular files (and directories, when asked) of dir whose names pass
+// visible, as the host lists them, each with its status taken in the same
+// pass.
+ReadStatus VisitFiles(Host& host, const std::string& dir,
+                      bool (*visible)(const std::string& name,
+                                      const std::string& pattern),
+                      const std::string& pattern, bool with_directories,
+                      const FoundVisitor& found, std::string* err) {
+  std::string failed_entry, failure;
+  ReadStatus listed = host.ListDirectoryWithStatus(
+      dir,
+      [&](const std::string& name, const FileStatus& status) {
+        if (!failed_entry.empty() || !visible(name, pattern)) return;
+        if (status.type == EntryType::kError) {
+          failed_entry = name;
+          failure = status.error;
+          return;
+        }
+        bool is_directory = status.type == EntryType::kDirectory;
+        if (status.type == EntryType::kFile ||
+            (is_directory && with_directories)) {
+          found(name, status);
+        }
+      },
+      err);
+  if (listed != ReadStatus::kOk) return listed;
+  if (!failed_entry.empty()) {
+    *err = failed_entry + ": " + failure;
+    return ReadStatus::kError;
+  }
+  return ReadStatus::kOk;
+}
+
+// What a visit found, in search order.
+ReadStatus Gathered(const std::function<ReadStatus(const FoundVisitor&)>& visit,
+                    std::vector<FoundFile>* result) {
+  result->clear();
+  std::vector<FoundFile> found;
+  ReadStatus status =
+      visit([&found](const std::string& name, const FileStatus& entry) {
+        FoundFile file;
+        file.name = name;
+        file.size = entry.size;
+        file.modified = entry.modified;
+        file.is_directory = entry.type == EntryType::kDirectory;
+        found.push_back(std::move(file));
+      });
+  if (status != ReadStatus::kOk) return status;
+  InSearchOrder(std::move(found), result);
+  return ReadStatus::kOk;
+}
+
 }  // namespace
 
-ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
-                     std::vector<FoundFile>* result, std::string* err,
-                     bool with_directories) {
-  result->clear();
+ReadStatus SearchDirectory(Host& host, const std::string& dos_pattern,
+                           const FoundVisitor& found, std::string* err,
+                           bool with_directories) {
   std::size_t split = dos_pattern.size();
   while (split > 0 && !IsSeparator(dos_pattern[split - 1])) --split;
   if (split == 0 && dos_pattern.size() >= 2 && dos_pattern[1] == ':') {
@@ -137,19 +155,38 @@ ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
   if (split != 0 && !HostPath(host, dos_pattern.substr(0, split), &dir, err)) {
     return ReadStatus::kError;
   }
-  return ListFiles(host, dir, VisibleAndMatching, pattern, with_directories,
-                   result, err);
+  return VisitFiles(host, dir, VisibleAndMatching, pattern, with_directories,
+                    found, err);
 }
 
-ReadStatus FindAllFiles(Host& host, const std::string& dos_dir,
-                        std::vector<FoundFile>* result, std::string* err) {
-  result->clear();
+ReadStatus SearchAllFiles(Host& host, const std::string& dos_dir,
+                          const FoundVisitor& found, std::string* err) {
   std::string dir;
   if (!dos_dir.empty() && !HostPath(host, dos_dir, &dir, err)) {
     return ReadStatus::kError;
   }
-  return ListFiles(host, dir.empty() ? std::string(".") : dir, VisibleLongName, std::string(), false, result,
-                   err);
+  return VisitFiles(host, dir.empty() ? std::string(".") : dir,
+                    VisibleLongName, std::string(), false, found, err);
+}
+
+ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
+                     std::vector<FoundFile>* result, std::string* err,
+                     bool with_directories) {
+  return Gathered(
+      [&](const FoundVisitor& found) {
+        return SearchDirectory(host, dos_pattern, found, err,
+                               with_directories);
+      },
+      result);
+}
+
+ReadStatus FindAllFiles(Host& host, const std::string& dos_dir,
+                        std::vector<FoundFile>* result, std::string* err) {
+  return Gathered(
+      [&](const FoundVisitor& found) {
+        return SearchAllFiles(host, dos_dir, found, err);
+      },
+      result);
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 #define VELDRIX_HOST_DIR_SEARCH_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,18 @@ struct FoundFile {
 /// of the part, "*" the rest of the part; letter case is ignored. So "*.*"
 /// matches every name, with or without a ".".
 bool DosPatternMatch(const std::string& pattern, const std::string& name);
+
+/// Called by SearchDirectory for each entry it finds.
+using FoundVisitor =
+    std::function<void(const std::string& name, const FileStatus& status)>;
+
+/// The directory search of FindFiles, one pass over the directory without
+/// gathering or ordering anything: found is called for each entry that
+/// FindFiles would deliver, in the order the host lists them. On kError the
+/// entries found before are to be dropped.
+ReadStatus SearchDirectory(Host& host, const std::string& dos_pattern,
+                           const FoundVisitor& found, std::string* err,
+                           bool with_directories = false);
 
 /// The DOS directory search for a DOS-form path whose last component is a
 /// pattern (for example "C:\FILES\*.*" or "FILES.BBS"). Finds regular files,
@@ -44,6 +57,11 @@ ReadStatus FindFiles(Host& host, const std::string& dos_pattern,
 /// carry, stay invisible. Same order and statuses as FindFiles.
 ReadStatus FindAllFiles(Host& host, const std::string& dos_dir,
                         std::vector<FoundFile>* found, std::string* err);
+
+/// The search of FindAllFiles as SearchDirectory makes it: unordered, one
+/// pass, nothing gathered.
+ReadStatus SearchAllFiles(Host& host, const std::string& dos_dir,
+                          const FoundVisitor& found, std::string* err);
 
 }  // namespace host
 

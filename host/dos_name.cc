@@ -8,10 +8,6 @@ bool IsDriveLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string AsciiUpperText(std::string text) {
   for (char& c : text) c = AsciiUpper(c);
   return text;
@@ -25,12 +21,12 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-bool IsPlainFileName(const std::string& name) {
+bool IsPlainFileName(std::string_view name) {
   std::size_t end = name.find_last_not_of(' ');
-  if (end == std::string::npos) return false;  // empty, or blanks only
-  std::string trimmed = name.substr(0, end + 1);
+  if (end == std::string_view::npos) return false;  // empty, or blanks only
+  std::string_view trimmed = name.substr(0, end + 1);
   if (trimmed.size() > 12) return false;
-  if (trimmed.find(' ') != std::string::npos) return false;
+  if (trimmed.find(' ') != std::string_view::npos) return false;
   if (trimmed.find('.') != trimmed.rfind('.')) return false;
   return trimmed[0] != '.';
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -19,7 +20,9 @@ bool IsDriveLetter(char c);
 
 /// c in capitals, for ASCII letters only: national letters are never
 /// folded by a name lookup.
-char AsciiUpper(char c);
+inline char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 /// text with every ASCII letter in capitals.
 std::string AsciiUpperText(std::string text);
@@ -29,7 +32,7 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b);
 
 /// 1 to 12 characters once trailing blanks are gone, no blank, at most one
 /// ".", not beginning with ".". Drives and paths are not looked at.
-bool IsPlainFileName(const std::string& name);
+bool IsPlainFileName(std::string_view name);
 
 /// "C:", "C:\" and "\" name a drive's root, which is always there; "/" is a
 /// separator as well, so "C:/" and "/" count too.

@@ -25,6 +25,19 @@ bool FindComponent(Host& host, const std::string& dir,
     return false;
   }
   if (status.type != EntryType::kMissing) return true;
+  // Of the spellings that differ only in ASCII case, the one in capitals
+  // comes first in byte order: when it is there, the listing would choose
+  // it, so a large directory is not listed for it. Not when the name as
+  // written is a dangling link, which the listing would choose instead.
+  std::string upper = AsciiUpperText(component);
+  if (upper != component && !status.is_link) {
+    FileStatus caps = host.Stat(JoinHostPath(dir, upper));
+    if (caps.type == EntryType::kFile || caps.type == EntryType::kDirectory ||
+        caps.type == EntryType::kOther) {
+      *found = std::move(upper);
+      return true;
+    }
+  }
   std::vector<std::string> names;
   ReadStatus listed = host.ListDirectory(dir.empty() ? "." : dir, &names, err);
   if (listed == ReadStatus::kError) return false;

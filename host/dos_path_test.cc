@@ -84,6 +84,24 @@ TEST_F(DosPathTest, ExactNamesNeedNoListing) {
   EXPECT_EQ((std::vector<std::string>{"/"}), fs.directories_listed);
 }
 
+TEST_F(DosPathTest, CapitalsAreTriedBeforeAListing) {
+  // The spelling in capitals is the one a listing would choose among those
+  // equal but for case, so a name written otherwise needs no listing when
+  // it is there.
+  EXPECT_EQ("/srv/fido/FILES/AREA1/README.TXT",
+            Mapped(fs, "C:\\files\\Area1\\readme.txt"));
+  EXPECT_TRUE(fs.directories_listed.empty());
+  // "mix" is found by listing "/", "ABC" without listing "/mix".
+  EXPECT_EQ("/mix/ABC", Mapped(fs, "\\MIX\\aBc"));
+  EXPECT_EQ((std::vector<std::string>{"/"}), fs.directories_listed);
+  // A dangling link of the name as written is what the listing takes.
+  fs.AddSymlink("/mix/abd", "nowhere");
+  fs.AddFile("/mix/ABD", "");
+  EXPECT_EQ("/mix/abd", Mapped(fs, "\\MIX\\abd"));
+  EXPECT_EQ((std::vector<std::string>{"/", "/", "/mix"}),
+            fs.directories_listed);
+}
+
 TEST_F(DosPathTest, OddNames) {
   // Long and non-ASCII names pass through untouched.
   std::string long_name(5000, 'A');

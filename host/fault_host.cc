@@ -94,6 +94,30 @@ ReadStatus FaultHost::ListDirectory(const std::string& path,
   return inner_.ListDirectory(path, names, err);
 }
 
+ReadStatus FaultHost::ListDirectoryWithStatus(const std::string& path,
+                                              const EntryVisitor& visit,
+                                              std::string* err) {
+  if (Fails(CallKind::kListDirectory)) {
+    *err = reason;
+    return ReadStatus::kError;
+  }
+  const std::string dir = path.empty() || path.back() == '/' ? path : path + "/";
+  return inner_.ListDirectoryWithStatus(
+      path,
+      [&](const std::string& name, const FileStatus& status) {
+        stat_paths.push_back(dir + name);
+        if (!Fails(CallKind::kStat)) {
+          visit(name, status);
+          return;
+        }
+        FileStatus failed;
+        failed.type = EntryType::kError;
+        failed.error = reason;
+        visit(name, failed);
+      },
+      err);
+}
+
 ReadStatus FaultHost::ReadFile(const std::string& path, std::string* contents,
                                std::string* err, std::size_t max_bytes) {
   if (Fails(CallKind::kReadFile)) {
@@ -102,6 +126,17 @@ ReadStatus FaultHost::ReadFile(const std::string& path, std::string* contents,
     return ReadStatus::kError;
   }
   return inner_.ReadFile(path, contents, err, max_bytes);
+}
+
+ReadStatus FaultHost::ReadFileAt(const std::string& path,
+                                 std::uint64_t offset, std::size_t max_bytes,
+                                 std::string* contents, std::string* err) {
+  if (Fails(CallKind::kReadFile)) {
+    contents->clear();
+    *err = reason;
+    return ReadStatus::kError;
+  }
+  return inner_.ReadFileAt(path, offset, max_bytes, contents, err);
 }
 
 ReadStatus FaultHost::ReadFileRange(const std::string& path,

@@ -91,12 +91,22 @@ class FaultHost : public Host {
   ReadStatus ListDirectory(const std::string& path,
                            std::vector<std::string>* names,
                            std::string* err) override;
+  /// Counted and failed as a ListDirectory; the status of each entry is
+  /// counted and failed as a Stat (and its path kept in stat_paths), so a
+  /// single entry that cannot be examined can be set up.
+  ReadStatus ListDirectoryWithStatus(const std::string& path,
+                                     const EntryVisitor& visit,
+                                     std::string* err) override;
   ReadStatus ReadFile(const std::string& path, std::string* contents,
                       std::string* err,
                       std::size_t max_bytes = SIZE_MAX) override;
   ReadStatus ReadFileRange(const std::string& path, std::uint64_t offset,
                            std::size_t max_bytes, std::string* contents,
                            std::string* err) override;
+  /// Counted and failed as a ReadFile.
+  ReadStatus ReadFileAt(const std::string& path, std::uint64_t offset,
+                        std::size_t max_bytes, std::string* contents,
+                        std::string* err) override;
   bool CanOpenReadWrite(const std::string& path, std::string* err) override;
   FileHandle OpenForWriting(const std::string& path, OpenMode mode) override;
   bool Write(FileHandle file, std::string_view data) override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "host/memory_host.h"
 
 namespace host {
@@ -64,6 +66,38 @@ TEST_F(FaultHostTest, ForwardsAndCounts) {
   }
   EXPECT_EQ(static_cast<int>(FaultHost::kCallKinds), faults.TotalCalls());
   EXPECT_EQ((std::vector<std::string>{"/d/F"}), faults.stat_paths);
+}
+
+TEST_F(FaultHostTest, ListingWithStatusFailsWholeOrOneEntry) {
+  // The listing counts as a ListDirectory, each entry's status as a Stat,
+  // and a piece read as a ReadFile: each can be made to fail.
+  fs.AddFile("/d/A", "abc");
+  fs.AddFile("/d/B", "b");
+  std::map<std::string, FileStatus> listed;
+  auto gather = [&listed](const std::string& name, const FileStatus& status) {
+    listed[name] = status;
+  };
+  std::string err;
+  faults.FailCall(CallKind::kStat, 2);
+  ASSERT_EQ(ReadStatus::kOk, faults.ListDirectoryWithStatus("/d", gather, &err));
+  EXPECT_EQ(EntryType::kError, listed["A"].type);
+  EXPECT_EQ("Input/output error", listed["A"].error);
+  EXPECT_EQ(EntryType::kFile, listed["B"].type);
+  EXPECT_EQ((std::vector<std::string>{"/d/B", "/d/A"}), faults.stat_paths);
+  EXPECT_EQ(1, faults.Calls(CallKind::kListDirectory));
+
+  faults.FailCall(CallKind::kListDirectory, 1);
+  EXPECT_EQ(ReadStatus::kError,
+            faults.ListDirectoryWithStatus("/d", gather, &err));
+  EXPECT_EQ("Input/output error", err);
+
+  std::string contents;
+  EXPECT_EQ(ReadStatus::kOk, faults.ReadFileAt("/d/A", 1, 5, &contents, &err));
+  EXPECT_EQ("bc", contents);
+  faults.FailCall(CallKind::kReadFile, 1);
+  EXPECT_EQ(ReadStatus::kError,
+            faults.ReadFileAt("/d/A", 0, 5, &contents, &err));
+  EXPECT_EQ(2, faults.Calls(CallKind::kReadFile));
 }
 
 TEST_F(FaultHostTest, NthCallFailsOnce) {

@@ -2,6 +2,7 @@
 #define VELDRIX_HOST_HOST_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ enum class ReadStatus {
               // path through a file
   kError,     // it cannot be listed or read; err holds the system's reason
 };
+
+/// Called by ListDirectoryWithStatus for each entry of a directory.
+using EntryVisitor =
+    std::function<void(const std::string& name, const FileStatus& status)>;
 
 /// How OpenForWriting opens a file.
 enum class OpenMode {
@@ -100,6 +105,19 @@ struct Host {
                                    std::vector<std::string>* names,
                                    std::string* err) = 0;
 
+  /// Lists the directory as ListDirectory does and gives the status of each
+  /// entry in the same pass, as Stat would give it for the joined path
+  /// (links followed, is_link set), but taken relative to the open directory
+  /// so that no path is walked again per entry: visit is called once per
+  /// entry, in no particular order. An entry that cannot be examined comes
+  /// with kError and its reason, one that went away in between as kMissing.
+  /// kNotFound when there is no directory at path, kError (err set) when it
+  /// cannot be listed; entries visited by a call that does not answer kOk
+  /// are to be dropped.
+  virtual ReadStatus ListDirectoryWithStatus(const std::string& path,
+                                             const EntryVisitor& visit,
+                                             std::string* err) = 0;
+
   /// Reads the whole file, or its first max_bytes bytes. kNotFound when
   /// nothing is there, kError (err set) when it cannot be opened or read (a
   /// directory or a device cannot be read); contents is empty then.
@@ -114,6 +132,12 @@ struct Host {
   virtual ReadStatus ReadFileRange(const std::string& path,
                                    std::uint64_t offset, std::size_t max_bytes,
                                    std::string* contents, std::string* err) = 0;
+  /// Reads at most max_bytes of the file from byte offset on, so that a
+  /// large file can be read a piece at a time; fewer bytes (none past the
+  /// end) when the file ends before. Not found and errors as ReadFile.
+  virtual ReadStatus ReadFileAt(const std::string& path, std::uint64_t offset,
+                                std::size_t max_bytes, std::string* contents,
+                                std::string* err) = 0;
 
   /// True when the regular file at path could be opened for reading and
   /// writing now; opens nothing. False for a file without the owner's write

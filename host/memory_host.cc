@@ -333,6 +333,17 @@ ReadStatus MemoryHost::ListDirectory(const std::string& path,
   return ReadStatus::kOk;
 }
 
+ReadStatus MemoryHost::ListDirectoryWithStatus(const std::string& path,
+                                               const EntryVisitor& visit,
+                                               std::string* err) {
+  std::vector<std::string> names;
+  ReadStatus listed = ListDirectory(path, &names, err);
+  if (listed != ReadStatus::kOk) return listed;
+  const std::string dir = path.empty() || path.back() == '/' ? path : path + "/";
+  for (const std::string& name : names) visit(name, Stat(dir + name));
+  return ReadStatus::kOk;
+}
+
 ReadStatus MemoryHost::FileToRead(const std::string& path, const Node** file,
                                   std::string* err) {
   std::string error;
@@ -360,6 +371,20 @@ ReadStatus MemoryHost::ReadFile(const std::string& path, std::string* contents,
   const Node* node = nullptr;
   ReadStatus status = FileToRead(path, &node, err);
   if (status == ReadStatus::kOk) contents->assign(node->contents, 0, max_bytes);
+  return status;
+}
+
+ReadStatus MemoryHost::ReadFileAt(const std::string& path,
+                                  std::uint64_t offset, std::size_t max_bytes,
+                                  std::string* contents, std::string* err) {
+  files_read.push_back(Absolute(path));
+  contents->clear();
+  const Node* node = nullptr;
+  ReadStatus status = FileToRead(path, &node, err);
+  if (status == ReadStatus::kOk && offset < node->contents.size()) {
+    contents->assign(node->contents, static_cast<std::size_t>(offset),
+                     max_bytes);
+  }
   return status;
 }
 

@@ -97,6 +97,48 @@ TEST(MemoryHostTest, ListDirectoryAndLogs) {
             fs.ranges_read);
 }
 
+TEST(MemoryHostTest, ListingWithStatusAndReadingPieces) {
+  MemoryHost fs;
+  fs.AddFile("/d/a", "0123456789", {1993, 12, 15, 14, 5, 9});
+  fs.AddDirectory("/d/sub");
+  fs.AddSymlink("/d/link", "a");
+  fs.AddSymlink("/d/dead", "none");
+  fs.AddFile("/e/x", "");
+  fs.SetReadError("/e", "Permission denied");
+  std::vector<std::string> names;
+  std::vector<FileStatus> statuses;
+  auto gather = [&](const std::string& name, const FileStatus& status) {
+    names.push_back(name);
+    statuses.push_back(status);
+  };
+  std::string err;
+  ASSERT_EQ(ReadStatus::kOk, fs.ListDirectoryWithStatus("/d", gather, &err));
+  EXPECT_EQ((std::vector<std::string>{"sub", "link", "dead", "a"}), names);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    FileStatus stat = fs.Peek("/d/" + names[i]);
+    EXPECT_EQ(stat.type, statuses[i].type);
+    EXPECT_EQ(stat.size, statuses[i].size);
+    EXPECT_EQ(stat.modified.year, statuses[i].modified.year);
+  }
+  EXPECT_TRUE(statuses[1].is_link);
+  EXPECT_EQ(10u, statuses[1].size);
+  EXPECT_EQ(ReadStatus::kError, fs.ListDirectoryWithStatus("/e", gather, &err));
+  EXPECT_EQ("Permission denied", err);
+  EXPECT_EQ(ReadStatus::kNotFound,
+            fs.ListDirectoryWithStatus("/none", gather, &err));
+  EXPECT_EQ((std::vector<std::string>{"/d", "/e", "/none"}),
+            fs.directories_listed);
+
+  std::string contents;
+  EXPECT_EQ(ReadStatus::kOk, fs.ReadFileAt("/d/a", 8, 5, &contents, &err));
+  EXPECT_EQ("89", contents);
+  EXPECT_EQ(ReadStatus::kOk, fs.ReadFileAt("/d/a", 12, 5, &contents, &err));
+  EXPECT_EQ("", contents);
+  EXPECT_EQ(ReadStatus::kError, fs.ReadFileAt("/d", 0, 5, &contents, &err));
+  EXPECT_EQ((std::vector<std::string>{"/d/a", "/d/a", "/d"}), fs.files_read);
+}
+
 TEST(MemoryHostTest, WritingModes) {
   MemoryHost fs;
   fs.SetNow({2001, 2, 3, 4, 5, 6});

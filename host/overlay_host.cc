@@ -271,6 +271,37 @@ ReadStatus OverlayHost::ListDirectory(const std::string& path,
   return status;
 }
 
+ReadStatus OverlayHost::ListDirectoryWithStatus(const std::string& path,
+                                                const EntryVisitor& visit,
+                                                std::string* err) {
+  if (slots_.empty()) return inner_.ListDirectoryWithStatus(path, visit, err);
+  FileStatus dir = Stat(path);
+  std::map<std::string, bool> here;  // name: a file of the overlay is there
+  for (auto it = slots_.lower_bound(Key{dir.device, dir.inode, ""});
+       dir.type == EntryType::kDirectory && it != slots_.end() &&
+       it->first.device == dir.device && it->first.inode == dir.inode;
+       ++it) {
+    here[it->first.name] = it->second.file != nullptr;
+  }
+  const std::string prefix =
+      path.empty() || path.back() == '/' ? path : path + "/";
+  ReadStatus status = inner_.ListDirectoryWithStatus(
+      path,
+      [&](const std::string& name, const FileStatus& entry) {
+        if (here.count(name) != 0) return;
+        // A link may lead to a file the run wrote.
+        visit(name, entry.is_link ? Stat(prefix + name) : entry);
+      },
+      err);
+  if (status != ReadStatus::kOk) return status;
+  // The run put a file in its place, or removed a link.
+  if (dir.type != EntryType::kDirectory) return ReadStatus::kNotFound;
+  for (const auto& entry : here) {
+    if (entry.second) visit(entry.first, Stat(prefix + entry.first));
+  }
+  return ReadStatus::kOk;
+}
+
 ReadStatus OverlayHost::ReadFile(const std::string& path,
                                  std::string* contents, std::string* err,
                                  std::size_t max_bytes) {
@@ -292,6 +323,22 @@ ReadStatus OverlayHost::ReadFile(const std::string& path,
     contents->append(piece, 0, max_bytes - contents->size());
   }
   return ReadStatus::kOk;
+}
+
+ReadStatus OverlayHost::ReadFileAt(const std::string& path,
+                                   std::uint64_t offset, std::size_t max_bytes,
+                                   std::string* contents, std::string* err) {
+  if (slots_.empty() || !Find(path, true, false).slot) {
+    return inner_.ReadFileAt(path, offset, max_bytes, contents, err);
+  }
+  // A file the run wrote is held here whole: the piece is cut from it.
+  std::string whole;
+  ReadStatus status = ReadFile(path, &whole, err);
+  contents->clear();
+  if (status == ReadStatus::kOk && offset < whole.size()) {
+    contents->assign(whole, static_cast<std::size_t>(offset), max_bytes);
+  }
+  return status;
 }
 
 ReadStatus OverlayHost::ReadFileRange(const std::string& path,

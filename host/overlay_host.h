@@ -116,12 +116,20 @@ class OverlayHost : public Host {
   ReadStatus ListDirectory(const std::string& path,
                            std::vector<std::string>* names,
                            std::string* err) override;
+  /// The disk's listing with its statuses, the run's own files of the
+  /// directory in place of the disk's.
+  ReadStatus ListDirectoryWithStatus(const std::string& path,
+                                     const EntryVisitor& visit,
+                                     std::string* err) override;
   ReadStatus ReadFile(const std::string& path, std::string* contents,
                       std::string* err,
                       std::size_t max_bytes = SIZE_MAX) override;
   ReadStatus ReadFileRange(const std::string& path, std::uint64_t offset,
                            std::size_t max_bytes, std::string* contents,
                            std::string* err) override;
+  ReadStatus ReadFileAt(const std::string& path, std::uint64_t offset,
+                        std::size_t max_bytes, std::string* contents,
+                        std::string* err) override;
   bool CanOpenReadWrite(const std::string& path, std::string* err) override;
   FileHandle OpenForWriting(const std::string& path, OpenMode mode) override;
   bool Write(FileHandle file, std::string_view data) override;

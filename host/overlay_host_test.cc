@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "host/dir_search.h"
@@ -72,13 +73,27 @@ void Seen(Host& h, const std::string& dir, std::string* out) {
     return;
   }
   std::sort(names.begin(), names.end());
+  // The same listing with each entry's status, as the area scan takes it.
+  std::map<std::string, std::string> with_status;
+  *out += dir + " with status: " +
+          Show(h.ListDirectoryWithStatus(
+                   dir,
+                   [&with_status](const std::string& name,
+                                  const FileStatus& status) {
+                     with_status[name] = Show(status);
+                   },
+                   &err),
+               "", err);
+  for (const auto& [name, shown] : with_status) *out += " " + name + " " + shown;
+  *out += "\n";
   for (const std::string& name : names) {
     std::string path = dir == "/" ? "/" + name : dir + "/" + name;
     FileStatus status = h.Stat(path);
     *out += path + ": " + Show(status);
     if (status.type == EntryType::kFile) {
-      std::string text;
+      std::string text, piece;
       *out += " " + Show(h.ReadFile(path, &text, &err), text, err);
+      *out += " " + Show(h.ReadFileAt(path, 1, 3, &piece, &err), piece, err);
     }
     *out += "\n";
     if (status.type == EntryType::kDirectory && !status.is_link) {

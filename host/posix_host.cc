@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 extern char** environ;
@@ -85,6 +86,39 @@ bool IsNotThere(int error) {
 
 std::string Reason(int error) { return std::strerror(error); }
 
+// The status of name relative to the directory dir_fd (AT_FDCWD: the
+// current one), as Stat gives it. One call for the usual entry; a link is
+// followed with a second one.
+FileStatus StatAt(int dir_fd, const char* name) {
+  FileStatus status;
+  struct stat st;
+  bool examined = fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (examined && S_ISLNK(st.st_mode)) {
+    status.is_link = true;
+    examined = fstatat(dir_fd, name, &st, 0) == 0;
+  }
+  if (!examined) {
+    if (!IsNotThere(errno)) {
+      status.type = EntryType::kError;
+      status.error = Reason(errno);
+    }
+    return status;
+  }
+  if (S_ISREG(st.st_mode)) {
+    status.type = EntryType::kFile;
+    status.size = static_cast<std::uint64_t>(st.st_size);
+  } else if (S_ISDIR(st.st_mode)) {
+    status.type = EntryType::kDirectory;
+  } else {
+    status.type = EntryType::kOther;
+  }
+  status.modified = ToLocal(st.st_mtime);
+  status.owner_writable = (st.st_mode & S_IWUSR) != 0;
+  status.device = static_cast<std::uint64_t>(st.st_dev);
+  status.inode = static_cast<std::uint64_t>(st.st_ino);
+  return status;
+}
+
 // The directory that holds path.
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -136,41 +170,18 @@ FileHandle PosixHost::AddFile(int fd) {
 }
 
 FileStatus PosixHost::Stat(const std::string& path) {
-  FileStatus status;
-  struct stat st;
-  if (!IsPath(path)) return status;
-  // One call for the usual entry; a link is followed with a second one.
-  bool examined = lstat(path.c_str(), &st) == 0;
-  if (examined && S_ISLNK(st.st_mode)) {
-    status.is_link = true;
-    examined = stat(path.c_str(), &st) == 0;
-  }
-  if (!examined) {
-    if (!IsNotThere(errno)) {
-      status.type = EntryType::kError;
-      status.error = Reason(errno);
-    }
-    return status;
-  }
-  if (S_ISREG(st.st_mode)) {
-    status.type = EntryType::kFile;
-    status.size = static_cast<std::uint64_t>(st.st_size);
-  } else if (S_ISDIR(st.st_mode)) {
-    status.type = EntryType::kDirectory;
-  } else {
-    status.type = EntryType::kOther;
-  }
-  status.modified = ToLocal(st.st_mtime);
-  status.owner_writable = (st.st_mode & S_IWUSR) != 0;
-  status.device = static_cast<std::uint64_t>(st.st_dev);
-  status.inode = static_cast<std::uint64_t>(st.st_ino);
-  return status;
+  if (!IsPath(path)) return FileStatus{};
+  return StatAt(AT_FDCWD, path.c_str());
 }
 
-ReadStatus PosixHost::ListDirectory(const std::string& path,
-                                    std::vector<std::string>* names,
-                                    std::string* err) {
-  names->clear();
+namespace {
+
+// Calls each with the open directory and the name of every entry of the
+// directory at path but "." and "..". kNotFound when there is no directory
+// there, kError (err set) when it cannot be listed.
+ReadStatus EachEntry(const std::string& path,
+                     const std::function<void(int, const char*)>& each,
+                     std::string* err) {
   if (!IsPath(path)) return ReadStatus::kNotFound;
   DIR* dir = opendir(path.c_str());
   if (!dir) {
@@ -178,6 +189,7 @@ ReadStatus PosixHost::ListDirectory(const std::string& path,
     *err = Reason(errno);
     return ReadStatus::kError;
   }
+  const int dir_fd = dirfd(dir);
   int error = 0;
   for (;;) {
     errno = 0;
@@ -186,15 +198,55 @@ ReadStatus PosixHost::ListDirectory(const std::string& path,
       error = errno;
       break;
     }
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    names->push_back(std::move(name));
+    const char* name = entry->d_name;
+    if (name[0] == '.' &&
+        (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+      continue;
+    }
+    each(dir_fd, name);
   }
   closedir(dir);
   if (error == 0) return ReadStatus::kOk;
-  names->clear();
   *err = Reason(error);
   return ReadStatus::kError;
+}
+
+}  // namespace
+
+ReadStatus PosixHost::ListDirectory(const std::string& path,
+                                    std::vector<std::string>* names,
+                                    std::string* err) {
+  names->clear();
+  bool sized = false;
+  ReadStatus status = EachEntry(
+      path,
+      [names, &sized](int dir_fd, const char* name) {
+        // A directory's size tells roughly how many names it holds: room
+        // for them at once spares moving a large listing as it grows.
+        struct stat st;
+        if (!sized && fstat(dir_fd, &st) == 0 && st.st_size > 0) {
+          names->reserve(std::min<std::size_t>(
+              static_cast<std::size_t>(st.st_size) / 32, std::size_t{1} << 20));
+        }
+        sized = true;
+        names->emplace_back(name);
+      },
+      err);
+  if (status != ReadStatus::kOk) names->clear();
+  return status;
+}
+
+ReadStatus PosixHost::ListDirectoryWithStatus(const std::string& path,
+                                              const EntryVisitor& visit,
+                                              std::string* err) {
+  std::string entry_name;
+  return EachEntry(
+      path,
+      [&visit, &entry_name](int dir_fd, const char* name) {
+        entry_name.assign(name);
+        visit(entry_name, StatAt(dir_fd, name));
+      },
+      err);
 }
 
 ReadStatus PosixHost::ReadFile(const std::string& path, std::string* contents,
@@ -224,26 +276,40 @@ ReadStatus PosixHost::ReadFileRange(const std::string& path,
     close(fd);
     *err = "Not a regular file";
     return ReadStatus::kError;
+  } else {
+    // Room for what the file holds and one byte more, so that its end is
+    // seen without growing the buffer.
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    contents->resize(
+        std::min<std::uint64_t>(max_bytes, size > offset ? size - offset + 1 : 1));
   }
-  char buffer[kWriteBufferBytes];
-  while (error == 0 && contents->size() < max_bytes) {
-    std::size_t want = std::min(sizeof(buffer), max_bytes - contents->size());
-    // By position: the size a file reports (0 for many in /proc) is not
-    // where its data ends.
-    ssize_t got = pread(fd, buffer, want,
-                        static_cast<off_t>(offset + contents->size()));
+  std::size_t done = 0;
+  // The file may have grown since fstat: read up to max_bytes all the same.
+  while (error == 0 && done < max_bytes) {
+    if (done == contents->size()) {
+      contents->resize(std::min(max_bytes, done + kWriteBufferBytes));
+    }
+    ssize_t got = pread(fd, contents->data() + done, contents->size() - done,
+                        static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno != EINTR) error = errno;
       continue;
     }
     if (got == 0) break;
-    contents->append(buffer, static_cast<std::size_t>(got));
+    done += static_cast<std::size_t>(got);
   }
   close(fd);
+  contents->resize(done);
   if (error == 0) return ReadStatus::kOk;
   contents->clear();
   *err = Reason(error);
   return ReadStatus::kError;
+}
+
+ReadStatus PosixHost::ReadFileAt(const std::string& path,
+                                 std::uint64_t offset, std::size_t max_bytes,
+                                 std::string* contents, std::string* err) {
+  return ReadFileRange(path, offset, max_bytes, contents, err);
 }
 
 bool PosixHost::CanOpenReadWrite(const std::string& path, std::string* err) {

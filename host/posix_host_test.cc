@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -180,6 +181,70 @@ TEST_F(PosixHostTest, ListAndRead) {
   EXPECT_EQ(big, contents);
 }
 
+TEST_F(PosixHostTest, ListingWithStatusGivesWhatStatGives) {
+  Spit(At("FILE.TXT"), "12345");
+  mkdir(At("SUB").c_str(), 0755);
+  mkfifo(At("FIFO").c_str(), 0644);
+  symlink("FILE.TXT", At("LINK").c_str());
+  symlink("GONE", At("DEAD").c_str());
+  symlink("LOOP", At("LOOP").c_str());
+  struct timeval times[2] = {{760000000, 0}, {760000000, 0}};
+  ASSERT_EQ(0, utimes(At("FILE.TXT").c_str(), times));
+  chmod(At("FILE.TXT").c_str(), 0444);
+
+  std::map<std::string, FileStatus> listed;
+  std::string err;
+  ASSERT_EQ(ReadStatus::kOk,
+            host.ListDirectoryWithStatus(
+                dir.path,
+                [&listed](const std::string& name, const FileStatus& status) {
+                  EXPECT_TRUE(listed.emplace(name, status).second) << name;
+                },
+                &err));
+  ASSERT_EQ(6u, listed.size());
+  for (const auto& [name, status] : listed) {
+    SCOPED_TRACE(name);
+    FileStatus stat = host.Stat(At(name));
+    EXPECT_EQ(stat.type, status.type);
+    EXPECT_EQ(stat.size, status.size);
+    EXPECT_EQ(stat.modified.year, status.modified.year);
+    EXPECT_EQ(stat.modified.second, status.modified.second);
+    EXPECT_EQ(stat.owner_writable, status.owner_writable);
+    EXPECT_EQ(stat.is_link, status.is_link);
+    EXPECT_EQ(stat.inode, status.inode);
+  }
+  EXPECT_EQ(5u, listed["LINK"].size);
+  EXPECT_EQ(EntryType::kMissing, listed["DEAD"].type);
+
+  auto ignore = [](const std::string&, const FileStatus&) {};
+  EXPECT_EQ(ReadStatus::kNotFound,
+            host.ListDirectoryWithStatus(At("NONE"), ignore, &err));
+  EXPECT_EQ(ReadStatus::kNotFound,
+            host.ListDirectoryWithStatus(At("FILE.TXT"), ignore, &err));
+}
+
+TEST_F(PosixHostTest, ReadingAPieceAtAnOffset) {
+  Spit(At("A"), "0123456789");
+  mkdir(At("B").c_str(), 0755);
+  struct Case {
+    std::uint64_t offset;
+    std::size_t max_bytes;
+    const char* want;
+  } cases[] = {{0, 3, "012"}, {8, 10, "89"}, {10, 5, ""}, {20, 5, ""},
+               {3, SIZE_MAX, "3456789"}};
+  std::string contents, err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    EXPECT_EQ(ReadStatus::kOk,
+              host.ReadFileAt(At("A"), c.offset, c.max_bytes, &contents, &err));
+    EXPECT_EQ(c.want, contents);
+  }
+  EXPECT_EQ(ReadStatus::kNotFound,
+            host.ReadFileAt(At("NONE"), 0, 5, &contents, &err));
+  EXPECT_EQ(ReadStatus::kError, host.ReadFileAt(At("B"), 0, 5, &contents, &err));
+  EXPECT_EQ("Is a directory", err);
+}
+
 // What an ordinary user meets: a directory that may be searched but not
 // read (mode 0333) cannot be listed, one that may not be searched (0666)
 // hides what is in it, a file without read permission cannot be read. None
@@ -191,6 +256,8 @@ TEST_F(PosixHostTest, WhatCannotBeExaminedIsNotMissing) {
   mkdir(At("CLOSED").c_str(), 0777);
   Spit(At("CLOSED/G"), "g");
   chmod(At("CLOSED").c_str(), 0666);
+  mkdir(At("OPEN").c_str(), 0777);
+  symlink("../CLOSED/G", At("OPEN/IN").c_str());
   Spit(At("SECRET"), "s");
   chmod(At("SECRET").c_str(), 0200);
   chmod(At("SEARCH").c_str(), 0333);
@@ -202,6 +269,23 @@ TEST_F(PosixHostTest, WhatCannotBeExaminedIsNotMissing) {
     if (user.ListDirectory(At("SEARCH"), &names, &err) != ReadStatus::kError ||
         err != "Permission denied") {
       out += "listed SEARCH; ";
+    }
+    auto ignore = [](const std::string&, const FileStatus&) {};
+    if (user.ListDirectoryWithStatus(At("SEARCH"), ignore, &err) !=
+            ReadStatus::kError ||
+        err != "Permission denied") {
+      out += "listed SEARCH with status; ";
+    }
+    // An entry that leads where the user may not look is no missing one.
+    FileStatus inside;
+    if (user.ListDirectoryWithStatus(
+            At("OPEN"),
+            [&inside](const std::string&, const FileStatus& status) {
+              inside = status;
+            },
+            &err) != ReadStatus::kOk ||
+        inside.type != EntryType::kError || inside.error != "Permission denied") {
+      out += "OPEN/IN; ";
     }
     if (user.Stat(At("SEARCH/F")).type != EntryType::kFile) out += "SEARCH/F; ";
     FileStatus hidden = user.Stat(At("CLOSED/G"));

@@ -33,4 +33,71 @@ bool TextLineReader::Next(std::string* line) {
   return true;
 }
 
+FileLineReader::FileLineReader(Host& host, std::string path, std::size_t piece)
+    : host_(&host), path_(std::move(path)), piece_(piece < 1 ? 1 : piece) {}
+
+FileLineReader::FileLineReader(std::string contents)
+    : at_end_(true), buffer_(std::move(contents)) {
+  std::size_t ctrl_z = buffer_.find('\x1a');
+  if (ctrl_z != std::string::npos) buffer_.resize(ctrl_z);
+}
+
+bool FileLineReader::ReadPiece() {
+  if (at_end_) return false;
+  ReadStatus read =
+      host_->ReadFileAt(path_, offset_, piece_, &next_piece_, &error_);
+  if (read != ReadStatus::kOk) {
+    status_ = read;
+    at_end_ = true;
+    return false;
+  }
+  offset_ += next_piece_.size();
+  if (next_piece_.size() < piece_) at_end_ = true;
+  // A Ctrl-Z ends the text: nothing after it is read.
+  std::size_t ctrl_z = next_piece_.find('\x1a');
+  if (ctrl_z != std::string::npos) {
+    next_piece_.resize(ctrl_z);
+    at_end_ = true;
+  }
+  // What was delivered goes, so the buffer holds a piece and a line at most.
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  buffer_ += next_piece_;
+  return !next_piece_.empty() || !at_end_;
+}
+
+bool FileLineReader::NextWhole(std::string_view* line) {
+  for (;;) {
+    std::size_t stop = pos_;
+    const std::size_t size = buffer_.size();
+    while (stop < size && buffer_[stop] != '\r' && buffer_[stop] != '\n') {
+      ++stop;
+    }
+    if (stop == size) stop = std::string::npos;
+    // A CR at the end of the buffer may be the first half of a CR LF.
+    bool complete = stop != std::string::npos &&
+                    (buffer_[stop] == '\n' || stop + 1 < buffer_.size() ||
+                     at_end_);
+    if (!complete && ReadPiece()) continue;
+    if (status_ != ReadStatus::kOk) return false;
+    if (pos_ >= buffer_.size()) return false;
+    if (stop == std::string::npos) stop = buffer_.size();
+    *line = std::string_view(buffer_).substr(pos_, stop - pos_);
+    pos_ = stop;
+    if (pos_ < buffer_.size() && buffer_[pos_] == '\r') {
+      ++pos_;
+      if (pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
+    } else if (pos_ < buffer_.size()) {
+      ++pos_;  // LF alone
+    }
+    return true;
+  }
+}
+
+bool FileLineReader::Next(std::string_view* line) {
+  if (!NextWhole(line)) return false;
+  if (line->size() > kMaxLineLength) *line = line->substr(0, kMaxLineLength);
+  return true;
+}
+
 }  // namespace host

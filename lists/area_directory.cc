@@ -1,9 +1,61 @@
 #include "lists/area_directory.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "host/dos_name.h"
 #include "util/strings.h"
+
+namespace {
+
+// Eight bytes in big-endian order, so that comparing the numbers compares
+// the bytes in byte order.
+std::uint64_t Load64(const char* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return __builtin_bswap64(value);
+}
+
+// Every ASCII lower-case letter among the eight bytes in capitals, all at
+// once.
+std::uint64_t AsciiUpperWord(std::uint64_t value) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = kOnes * 0x80;
+  const std::uint64_t low7 = value & ~kHigh;
+  const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');      // >= 'a'
+  const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);  // > 'z'
+  const std::uint64_t letters = from_a & ~past_z & ~value & kHigh;
+  return value - (letters >> 2);  // 0x80 >> 2 is the case bit 0x20
+}
+
+// The order of the directory search: by upper-cased name (ASCII letters
+// only), then by name, in byte order. Eight bytes at a time while both
+// names have them.
+int CompareUpper(std::string_view a, std::string_view b) {
+  std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 8 <= common; i += 8) {
+    const std::uint64_t x = AsciiUpperWord(Load64(a.data() + i));
+    const std::uint64_t y = AsciiUpperWord(Load64(b.data() + i));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  for (; i < common; ++i) {
+    unsigned char x = static_cast<unsigned char>(host::AsciiUpper(a[i]));
+    unsigned char y = static_cast<unsigned char>(host::AsciiUpper(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return 0;
+}
+
+bool InSearchOrder(std::string_view a, std::string_view b) {
+  int upper = CompareUpper(a, b);
+  if (upper != 0) return upper < 0;
+  return a < b;
+}
+
+}  // namespace
 
 std::string DirectoryLookupKey(const std::string& name, Charset charset) {
   std::string key = CharsetUpperText(charset, name);
@@ -11,70 +63,215 @@ std::string DirectoryLookupKey(const std::string& name, Charset charset) {
   return key;
 }
 
-void AreaDirectory::Assign(std::vector<host::FoundFile> files,
+host::LocalDateTime AreaFile::Modified() const {
+  host::LocalDateTime modified;
+  modified.year = year;
+  modified.month = month;
+  modified.day = day;
+  modified.hour = hour;
+  modified.minute = minute;
+  modified.second = second;
+  return modified;
+}
+
+void AreaFile::SetModified(const host::LocalDateTime& modified) {
+  year = modified.year;
+  month = static_cast<std::uint8_t>(modified.month);
+  day = static_cast<std::uint8_t>(modified.day);
+  hour = static_cast<std::uint8_t>(modified.hour);
+  minute = static_cast<std::uint8_t>(modified.minute);
+  second = static_cast<std::uint8_t>(modified.second);
+}
+
+void AreaDirectory::Add(std::string_view name, std::uint64_t size,
+                        const host::LocalDateTime& modified) {
+  AreaFile file;
+  file.name_at = static_cast<std::uint32_t>(names_.size());
+  file.name_size = static_cast<std::uint32_t>(name.size());
+  file.size = size;
+  file.SetModified(modified);
+  names_ += name;
+  files_.push_back(file);
+}
+
+host::ReadStatus AreaDirectory::Read(host::Host& host, const std::string& dir,
+                                     Charset charset, bool long_names,
+                                     std::string* err) {
+  files_.clear();
+  names_.clear();
+  auto found = [this](const std::string& name, const host::FileStatus& entry) {
+    Add(name, entry.size, entry.modified);
+  };
+  host::ReadStatus status =
+      long_names ? host::SearchAllFiles(host, dir, found, err)
+                 : host::SearchDirectory(host, dir + "*.*", found, err);
+  if (status != host::ReadStatus::kOk) {
+    files_.clear();
+    names_.clear();
+  }
+  std::sort(files_.begin(), files_.end(),
+            [this](const AreaFile& a, const AreaFile& b) {
+              return InSearchOrder(Name(a), Name(b));
+            });
+  Index(charset, long_names);
+  return status;
+}
+
+void AreaDirectory::Assign(const std::vector<host::FoundFile>& files,
                            Charset charset) {
-  Index(std::move(files), charset, false);
+  files_.clear();
+  names_.clear();
+  for (const host::FoundFile& file : files) {
+    Add(file.name, file.size, file.modified);
+  }
+  Index(charset, false);
 }
 
-void AreaDirectory::AssignLongNames(std::vector<host::FoundFile> files,
+void AreaDirectory::AssignLongNames(const std::vector<host::FoundFile>& files,
                                     Charset charset) {
-  Index(std::move(files), charset, true);
+  files_.clear();
+  names_.clear();
+  for (const host::FoundFile& file : files) {
+    Add(file.name, file.size, file.modified);
+  }
+  Index(charset, true);
 }
 
-void AreaDirectory::Index(std::vector<host::FoundFile> files, Charset charset,
-                          bool long_names) {
-  files_ = std::move(files);
+void AreaDirectory::KeyOf(std::string_view name, std::string* key) const {
+  // A long name is found whole; a DOS name also with a "." added.
+  const bool dot =
+      !long_names_ && name.find('.') == std::string_view::npos;
+  key->resize(name.size() + (dot ? 1 : 0));
+  char* out = key->data();
+  for (char c : name) *out++ = CharsetUpCase(charset_, c);
+  if (dot) *out = '.';
+}
+
+void AreaDirectory::Index(Charset charset, bool long_names) {
   charset_ = charset;
   long_names_ = long_names;
   pattern_hits_.clear();
-  keys_.clear();
-  exact_.clear();
-  keys_.reserve(files_.size());
-  for (std::size_t i = 0; i < files_.size(); ++i) {
-    // A long name is found whole; a DOS name also with a "." added.
-    keys_.emplace_back(long_names
-                           ? CharsetUpperText(charset_, files_[i].name)
-                           : DirectoryLookupKey(files_[i].name, charset_),
-                       i);
-    if (long_names) exact_.emplace_back(files_[i].name, i);
+  next_rank_ = 0;
+  by_key_.clear();
+  by_name_.clear();
+  // Most directories have their keys in search order already: then the
+  // search order is the key order, and no second order is kept.
+  bool in_order = true;
+  std::string key, previous;
+  for (std::size_t i = 0; i < files_.size() && in_order; ++i) {
+    KeyOf(Name(i), &key);
+    if (i > 0 && key < previous) in_order = false;
+    previous.swap(key);
   }
-  std::sort(keys_.begin(), keys_.end());
-  std::sort(exact_.begin(), exact_.end());
-}
-
-const host::FoundFile* AreaDirectory::Find(const std::string& name) {
+  if (!in_order) {
+    std::vector<std::pair<std::string, std::uint32_t>> keyed;
+    keyed.reserve(files_.size());
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+      KeyOf(Name(i), &key);
+      keyed.emplace_back(key, static_cast<std::uint32_t>(i));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    by_key_.reserve(keyed.size());
+    for (const auto& entry : keyed) by_key_.push_back(entry.second);
+  }
   if (long_names_) {
-    auto exact = std::lower_bound(exact_.begin(), exact_.end(),
-                                  std::make_pair(name, std::size_t{0}));
-    if (exact != exact_.end() && exact->first == name) {
-      return &files_[exact->second];
+    by_name_.resize(files_.size());
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+      by_name_[i] = static_cast<std::uint32_t>(i);
     }
-    std::string key = CharsetUpperText(charset_, name);
-    auto it = std::lower_bound(keys_.begin(), keys_.end(),
-                               std::make_pair(key, std::size_t{0}));
-    if (it == keys_.end() || it->first != key) return nullptr;
-    return &files_[it->second];
+    std::sort(by_name_.begin(), by_name_.end(),
+              [this](std::uint32_t a, std::uint32_t b) {
+                if (Name(a) != Name(b)) {
+                  return Name(a) < Name(b);
+                }
+                return a < b;
+              });
   }
-  // The listing holds no name with a path in it; a pattern with one might
-  // still match where the path stands after a wildcard.
-  if (name.find_first_of("\\/:") != std::string::npos) return nullptr;
-  std::size_t wild = name.find_first_of("?*");
-  if (wild != std::string::npos) return FindPattern(name, wild);
-  std::string key = DirectoryLookupKey(name, charset_);
-  auto it = std::lower_bound(keys_.begin(), keys_.end(),
-                             std::make_pair(key, std::size_t{0}));
-  if (it == keys_.end() || it->first != key) return nullptr;
-  return &files_[it->second];
 }
 
-const host::FoundFile* AreaDirectory::FindCaseless(
-    const std::string& name) const {
-  const host::FoundFile* best = nullptr;
-  for (const host::FoundFile& file : files_) {
-    if (file.name == name) return &file;
-    if (best == nullptr && host::SameIgnoringAsciiCase(file.name, name)) {
-      best = &file;
+std::size_t AreaDirectory::LowerBoundKey(std::string_view key) {
+  std::size_t low = 0, high = files_.size();
+  while (low < high) {
+    std::size_t mid = low + (high - low) / 2;
+    KeyOf(Name(KeyOrder(mid)), &probe_);
+    if (std::string_view(probe_) < key) {
+      low = mid + 1;
+    } else {
+      high = mid;
     }
+  }
+  return low;
+}
+
+const AreaFile* AreaDirectory::Find(std::string_view name) {
+  if (long_names_) {
+    auto exact = std::partition_point(
+        by_name_.begin(), by_name_.end(),
+        [this, name](std::uint32_t at) { return Name(at) < name; });
+    if (exact != by_name_.end() && Name(*exact) == name) {
+      return &files_[*exact];
+    }
+  } else {
+    // The listing holds no name with a path in it; a pattern with one
+    // might still match where the path stands after a wildcard.
+    if (name.find_first_of("\\/:") != std::string_view::npos) return nullptr;
+    std::size_t wild = name.find_first_of("?*");
+    if (wild != std::string_view::npos) return FindPattern(name, wild);
+  }
+  KeyOf(name, &key_);
+  // Description lists mostly follow the directory's order: the file after
+  // the one found last is tried before the index is searched.
+  if (next_rank_ < files_.size()) {
+    const AreaFile& next = files_[KeyOrder(next_rank_)];
+    KeyOf(Name(next), &probe_);
+    if (probe_ == key_) {
+      bool first = next_rank_ == 0;
+      if (!first) {
+        KeyOf(Name(KeyOrder(next_rank_ - 1)), &probe_);
+        first = probe_ != key_;
+      }
+      if (first) {
+        ++next_rank_;
+        return &next;
+      }
+    }
+  }
+  std::size_t rank = LowerBoundKey(key_);
+  // After a name that is not there, the next one is likely the file that
+  // stands where it would have been.
+  next_rank_ = rank;
+  if (rank == files_.size()) return nullptr;
+  const AreaFile& file = files_[KeyOrder(rank)];
+  KeyOf(Name(file), &probe_);
+  if (probe_ != key_) return nullptr;
+  next_rank_ = rank + 1;
+  return &file;
+}
+
+std::vector<std::size_t> AreaDirectory::SameKey(std::string_view name) {
+  std::vector<std::size_t> same;
+  KeyOf(name, &key_);
+  for (std::size_t rank = LowerBoundKey(key_); rank < files_.size(); ++rank) {
+    std::size_t at = KeyOrder(rank);
+    KeyOf(Name(at), &probe_);
+    if (probe_ != key_) break;
+    same.push_back(at);
+  }
+  return same;
+}
+
+const AreaFile* AreaDirectory::FindCaseless(std::string_view name) const {
+  // Names equal but for ASCII case stand together in search order, the
+  // first of them first.
+  auto first = std::partition_point(
+      files_.begin(), files_.end(), [this, name](const AreaFile& file) {
+        return CompareUpper(Name(file), name) < 0;
+      });
+  const AreaFile* best = nullptr;
+  for (auto it = first;
+       it != files_.end() && CompareUpper(Name(*it), name) == 0; ++it) {
+    if (Name(*it) == name) return &*it;
+    if (best == nullptr) best = &*it;
   }
   return best;
 }
@@ -82,22 +279,25 @@ const host::FoundFile* AreaDirectory::FindCaseless(
 // Every name that a pattern matches starts with the pattern's characters
 // before its first wildcard, so only that stretch of the index is tried; of
 // the names that match, the search would deliver the first in its order.
-const host::FoundFile* AreaDirectory::FindPattern(const std::string& pattern,
-                                                  std::size_t wild) {
+const AreaFile* AreaDirectory::FindPattern(std::string_view pattern,
+                                           std::size_t wild) {
   auto cached = pattern_hits_.find(pattern);
   if (cached != pattern_hits_.end()) return cached->second;
-  std::string prefix = CharsetUpperText(charset_, pattern.substr(0, wild));
-  auto it = std::lower_bound(keys_.begin(), keys_.end(),
-                             std::make_pair(prefix, std::size_t{0}));
+  const std::string pattern_text(pattern);
+  const std::string prefix =
+      CharsetUpperText(charset_, std::string(pattern.substr(0, wild)));
   std::size_t first = files_.size();
-  for (; it != keys_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
-       ++it) {
-    if (it->second < first &&
-        host::DosPatternMatch(pattern, files_[it->second].name)) {
-      first = it->second;
+  for (std::size_t rank = LowerBoundKey(prefix); rank < files_.size();
+       ++rank) {
+    std::size_t at = KeyOrder(rank);
+    KeyOf(Name(at), &probe_);
+    if (probe_.compare(0, prefix.size(), prefix) != 0) break;
+    if (at < first &&
+        host::DosPatternMatch(pattern_text, std::string(Name(at)))) {
+      first = at;
     }
   }
-  const host::FoundFile* hit = first < files_.size() ? &files_[first] : nullptr;
-  pattern_hits_.emplace(pattern, hit);
+  const AreaFile* hit = first < files_.size() ? &files_[first] : nullptr;
+  pattern_hits_.emplace(pattern_text, hit);
   return hit;
 }

@@ -2,12 +2,14 @@
 #define VELDRIX_LISTS_AREA_DIRECTORY_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "host/dir_search.h"
+#include "host/host.h"
 #include "util/charset.h"
 
 /// The name a directory entry is filed under in the index: upper case by
@@ -16,59 +18,107 @@
 std::string DirectoryLookupKey(const std::string& name,
                                Charset charset = Charset::kCp437);
 
+/// One file of an area directory, kept small: an area may hold a million of
+/// them. Its name lies in the directory's one block of names
+/// (AreaDirectory::Name).
+struct AreaFile {
+  std::uint64_t size = 0;
+  std::uint32_t name_at = 0;
+  std::uint32_t name_size = 0;
+  std::uint8_t month = 1;
+  std::uint8_t day = 1;
+  std::uint8_t hour = 0;
+  std::uint8_t minute = 0;
+  std::uint8_t second = 0;
+  std::int32_t year = 1980;
+
+  host::LocalDateTime Modified() const;
+  void SetModified(const host::LocalDateTime& modified);
+};
+
 /// One listing of an area directory (the directory search of AREADIR +
-/// "*.*"), indexed once, so that each line of a description list with many
-/// thousand entries is a lookup and not a scan. The maintenance of the
-/// description list and the area scan after it share it, so that an entry
-/// the maintenance keeps is one the lists show present.
+/// "*.*", or of every file in a LONGNAMES area), indexed once, so that each
+/// line of a description list with many thousand entries is a lookup and
+/// not a scan. The maintenance of the description list and the area scan
+/// after it share it, so that an entry the maintenance keeps is one the
+/// lists show present.
 class AreaDirectory {
  public:
   AreaDirectory() = default;
   AreaDirectory(const AreaDirectory&) = delete;
   AreaDirectory& operator=(const AreaDirectory&) = delete;
 
-  /// Takes the listing, in the order of the directory search, and indexes
-  /// it by names upper-cased in charset.
-  void Assign(std::vector<host::FoundFile> files,
+  /// Searches the directory dir (a DOS-form name ending in a separator, or
+  /// empty for the current directory) as FindFiles(dir + "*.*") does, or
+  /// with long_names as FindAllFiles(dir) does, and indexes what it found
+  /// by names upper-cased in charset. Fails as those fail; the directory is
+  /// then empty.
+  host::ReadStatus Read(host::Host& host, const std::string& dir,
+                        Charset charset, bool long_names, std::string* err);
+
+  /// Takes a listing already in the order of the directory search, and
+  /// indexes it by names upper-cased in charset.
+  void Assign(const std::vector<host::FoundFile>& files,
               Charset charset = Charset::kCp437);
 
   /// Takes the listing of a LONGNAMES area (host::FindAllFiles): names are
   /// found whole, the exact name first, then without regard to letter case
   /// (upper-cased in charset); "?" and "*" are characters like any other.
-  void AssignLongNames(std::vector<host::FoundFile> files, Charset charset);
+  void AssignLongNames(const std::vector<host::FoundFile>& files,
+                       Charset charset);
 
   /// The listing in search order. Sizes and dates may be brought up to
   /// date; names must stay as they are.
-  std::vector<host::FoundFile>& files() { return files_; }
-  const std::vector<host::FoundFile>& files() const { return files_; }
+  std::size_t size() const { return files_.size(); }
+  const AreaFile& file(std::size_t i) const { return files_[i]; }
+  AreaFile& file(std::size_t i) { return files_[i]; }
+  std::string_view Name(const AreaFile& file) const {
+    return std::string_view(names_).substr(file.name_at, file.name_size);
+  }
+  std::string_view Name(std::size_t i) const { return Name(files_[i]); }
 
   /// The first file that the directory search would deliver for name, a
   /// plain name or a pattern with "?" and "*"; nullptr when none. A name
   /// with a path ("\", "/" or ":") is no file of the area and finds
   /// nothing. Each distinct pattern is looked for once. In a LONGNAMES
   /// listing: the file of that name, exact or else ignoring letter case.
-  const host::FoundFile* Find(const std::string& name);
+  const AreaFile* Find(std::string_view name);
 
   /// The file named like name ignoring ASCII letter case, the exact name
   /// first, as a host-path lookup would take it; nullptr when none.
-  const host::FoundFile* FindCaseless(const std::string& name) const;
+  const AreaFile* FindCaseless(std::string_view name) const;
+
+  /// The positions (in search order) of every file filed under the same
+  /// lookup key as name.
+  std::vector<std::size_t> SameKey(std::string_view name);
 
  private:
-  void Index(std::vector<host::FoundFile> files, Charset charset,
-             bool long_names);
-  const host::FoundFile* FindPattern(const std::string& pattern,
-                                     std::size_t wild);
+  void Add(std::string_view name, std::uint64_t size,
+           const host::LocalDateTime& modified);
+  void Index(Charset charset, bool long_names);
+  // The lookup key of name into *key.
+  void KeyOf(std::string_view name, std::string* key) const;
+  std::size_t KeyOrder(std::size_t rank) const {
+    return by_key_.empty() ? rank : by_key_[rank];
+  }
+  // The first rank in key order whose key is not less than key.
+  std::size_t LowerBoundKey(std::string_view key);
+  const AreaFile* FindPattern(std::string_view pattern, std::size_t wild);
 
-  std::vector<host::FoundFile> files_;
+  std::vector<AreaFile> files_;
+  std::string names_;  // every name, one after the other
   Charset charset_ = Charset::kCp437;
   bool long_names_ = false;
-  // LONGNAMES: the names as they are, sorted, with the index of their file.
-  std::vector<std::pair<std::string, std::size_t>> exact_;
-  // Lookup keys with the index of their file, sorted by key and then by
-  // search order, so that among names equal but for letter case the first
-  // in search order wins, as the search itself would have it.
-  std::vector<std::pair<std::string, std::size_t>> keys_;
-  std::map<std::string, const host::FoundFile*> pattern_hits_;
+  // Positions in key order (by lookup key, then by search order), so that
+  // among names equal but for letter case the first in search order wins,
+  // as the search itself would have it. Empty when that is the search order
+  // itself, as it is in most directories.
+  std::vector<std::uint32_t> by_key_;
+  // LONGNAMES: positions by name as it is, for the exact match.
+  std::vector<std::uint32_t> by_name_;
+  std::map<std::string, const AreaFile*, std::less<>> pattern_hits_;
+  std::size_t next_rank_ = 0;  // rank after the last plain name found
+  std::string key_, probe_;    // buffers of the lookups
 };
 
 #endif  // VELDRIX_LISTS_AREA_DIRECTORY_H_

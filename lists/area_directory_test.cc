@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/memory_host.h"
+
 #include <string>
 #include <vector>
 
@@ -51,21 +53,63 @@ TEST(AreaDirectoryTest, FindsWhatTheDirectorySearchWouldDeliverFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const host::FoundFile* file = directory.Find(c.name);
+    const AreaFile* file = directory.Find(c.name);
     if (c.found == nullptr) {
       EXPECT_EQ(nullptr, file);
     } else {
       ASSERT_NE(nullptr, file);
-      EXPECT_EQ(c.found, file->name);
+      EXPECT_EQ(c.found, directory.Name(*file));
     }
   }
+}
+
+TEST(AreaDirectoryTest, ReadsWhatTheDirectorySearchFinds) {
+  // Names whose upper-cased order, lookup keys and national letters make
+  // the three orders differ; hidden, long and system entries are left out.
+  host::MemoryHost fs;
+  const char* names[] = {"b.zip", "B.ZIP", "A", "a.", "A-B", "a_b.txt",
+                         "ABCDEFGH.ZIP", "abcdefgh.zi", "\x84" "RGER.TXT",
+                         "\x8e" "RGER.TXT", "Z", "z.Z", "ZZ", "1.TXT",
+                         ".hidden", "much too long a name.zip"};
+  int size = 0;
+  for (const char* name : names) {
+    fs.AddFile(std::string("/AREA/") + name, std::string(++size, 'x'));
+  }
+  fs.AddDirectory("/AREA/SUB");
+  fs.AddOther("/AREA/DEV");
+  std::vector<host::FoundFile> found;
+  std::string err;
+  ASSERT_EQ(host::ReadStatus::kOk,
+            host::FindFiles(fs, "\\AREA\\*.*", &found, &err));
+  AreaDirectory directory;
+  ASSERT_EQ(host::ReadStatus::kOk, directory.Read(fs, "\\AREA\\", Charset::kCp437, false, &err));
+  ASSERT_EQ(found.size(), directory.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    SCOPED_TRACE(found[i].name);
+    EXPECT_EQ(found[i].name, directory.Name(i));
+    EXPECT_EQ(found[i].size, directory.file(i).size);
+  }
+  AreaDirectory assigned;
+  assigned.Assign(found);
+  for (const char* name : {"B.ZIP", "a", "A.", "a-b", "A_B.TXT", "abcdefgh.zip",
+                           "\x84" "rger.txt", "z.z", "*.TXT", "A*", "?.*"}) {
+    SCOPED_TRACE(name);
+    const AreaFile* read = directory.Find(name);
+    const AreaFile* given = assigned.Find(name);
+    ASSERT_EQ(read == nullptr, given == nullptr);
+    if (read != nullptr) {
+      EXPECT_EQ(assigned.Name(*given), directory.Name(*read));
+    }
+  }
+  EXPECT_EQ(host::ReadStatus::kNotFound, directory.Read(fs, "\\NONE\\", Charset::kCp437, false, &err));
+  EXPECT_EQ(0u, directory.size());
 }
 
 TEST(AreaDirectoryTest, CaselessLookupTakesTheExactNameFirst) {
   AreaDirectory directory;
   directory.Assign(Listing({"FILES.BBS", "files.bbs", "Files.Bbs"}));
-  EXPECT_EQ("files.bbs", directory.FindCaseless("files.bbs")->name);
-  EXPECT_EQ("FILES.BBS", directory.FindCaseless("fILES.bbs")->name);
+  EXPECT_EQ("files.bbs", directory.Name(*directory.FindCaseless("files.bbs")));
+  EXPECT_EQ("FILES.BBS", directory.Name(*directory.FindCaseless("fILES.bbs")));
   EXPECT_EQ(nullptr, directory.FindCaseless("FILES.BAK"));
 }
 

@@ -1,6 +1,7 @@
 #include "lists/area_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,8 +54,8 @@ bool DescriptionListPath(host::Host& h, const SettingsBlock& area,
       name.compare(0, area.AREADIR.size(), area.AREADIR) == 0) {
     std::string rest = name.substr(area.AREADIR.size());
     if (host::IsPlainFileName(rest) && rest.find(' ') == std::string::npos) {
-      if (const host::FoundFile* file = directory.FindCaseless(rest)) {
-        *path = host::JoinHostPath(host_dir, file->name);
+      if (const AreaFile* file = directory.FindCaseless(rest)) {
+        *path = host::JoinHostPath(host_dir, std::string(directory.Name(*file)));
         return true;
       }
     }
@@ -90,125 +91,159 @@ void CountEntry(ListRun& list_run, const std::vector<ListKind>& counted,
   }
 }
 
-// The status of the file that an entry names, found in the listing; the
-// type stays kMissing when the directory has no such file.
-bool LookUpEntry(ListRun& list_run, const SettingsBlock& area,
-                 AreaDirectory& directory, const std::string& host_dir,
-                 const std::string& name, const host::FoundFile** found,
-                 host::FileStatus* status, RunError* error) {
-  *found = directory.Find(name);
-  if (*found == nullptr) return true;
-  // The listing was taken before maintenance rewrote the description
-  // list, so size and date come from the file as it is now.
-  *status = list_run.host.Stat(host::JoinHostPath(host_dir, (*found)->name));
-  // A file that cannot be examined is no offline one.
-  if (status->type == host::EntryType::kError) {
-    return AreaReadFailure(error, area.AREADIR + (*found)->name,
-                           status->error);
-  }
-  return true;
-}
+// A date as the entry lines show it: its text and its new-file mark.
+struct DateShown {
+  int year = -1, month = -1, day = -1;
+  std::string text;
+  bool is_new = false;
+};
 
-// The list line of an entry, counted in the counted lists: the file's size,
-// date and new-file mark when the area directory holds it, else the offline
-// text. listed receives what was found.
-std::string ComposeEntry(ListRun& list_run, const SettingsBlock& area,
-                         const std::vector<ListKind>& counted,
-                         const std::string& name_field,
-                         std::string description,
-                         const host::FileStatus& status, ListedEntry* listed) {
-  listed->description = description;
+// What the entry lines of one area share: the lists they are counted in,
+// today's date (the clock is read once for the area), and the dates shown
+// lately, since the files of an area share few dates.
+struct EntryContext {
+  std::vector<ListKind> counted;
+  host::LocalDateTime today;
+  std::array<DateShown, 64> dates;  // by day of the month and month
+  std::string entry;  // the line being made
+};
+
+// The list line of an entry into context.entry, counted in the counted
+// lists: the file's size, date and new-file mark when the area directory
+// holds it, else the offline text. Size and date come from the listing,
+// which the maintenance brought up to date for the list itself.
+// listed, when the list of new files or the JSON list is written, receives
+// what was found.
+void ComposeEntry(ListRun& list_run, const SettingsBlock& area,
+                  EntryContext& context, std::string_view name_field,
+                  std::string_view description, const AreaFile* found,
+                  ListedEntry* listed) {
+  if (listed != nullptr) listed->description = std::string(description);
   if (description.empty()) description = area.NODESCRIPTION;
   const int bytes_width = area.BYTESWIDTH;
   const Charset charset = list_run.charset;
   ListCounts counts;
-  std::string entry;
-  if (status.type != host::EntryType::kFile) {
-    entry = OfflineEntryLine(name_field, area.OFFLINEDESCR, description,
-                             bytes_width, charset);
+  if (found == nullptr) {
+    OfflineEntryLineInto(&context.entry, name_field, area.OFFLINEDESCR,
+                         description, bytes_width, charset);
     counts.offline = 1;
   } else {
-    const host::LocalDateTime& date = status.modified;
-    bool is_new = IsWithinDays(list_run.host, area.NEWFILESDAYS, date.year,
-                               date.month, date.day);
-    char mark = is_new ? area.NEWFILESCHAR : ' ';
-    entry = FileEntryLine(
-        name_field, status.size,
-        FormatDateText(list_run.country, date.year, date.month, date.day), mark,
-        description, bytes_width, charset);
+    DateShown& date =
+        context.dates[static_cast<unsigned>(found->day * 2 + found->month +
+                                            found->year) %
+                      context.dates.size()];
+    if (found->year != date.year || found->month != date.month ||
+        found->day != date.day) {
+      date.year = found->year;
+      date.month = found->month;
+      date.day = found->day;
+      date.text =
+          FormatDateText(list_run.country, date.year, date.month, date.day);
+      date.is_new = IsWithinDaysOf(context.today, area.NEWFILESDAYS, date.year,
+                                   date.month, date.day);
+    }
+    char mark = date.is_new ? area.NEWFILESCHAR : ' ';
+    FileEntryLineInto(&context.entry, name_field, found->size, date.text, mark,
+                      description, bytes_width, charset);
     counts.files = 1;
-    counts.new_files = is_new ? 1 : 0;
-    counts.bytes = static_cast<std::int64_t>(status.size);
-    listed->present = true;
-    listed->size = status.size;
-    listed->date = date;
-    listed->is_new = is_new;
+    counts.new_files = date.is_new ? 1 : 0;
+    counts.bytes = static_cast<std::int64_t>(found->size);
+    if (listed != nullptr) {
+      listed->present = true;
+      listed->size = found->size;
+      listed->date = found->Modified();
+      listed->is_new = date.is_new;
+    }
   }
-  CountEntry(list_run, counted, counts);
-  return entry;
+  CountEntry(list_run, context.counted, counts);
+}
+
+// The view without c at its start and its end.
+std::string_view Trimmed(std::string_view text, char c) {
+  std::size_t begin = text.find_first_not_of(c);
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(c) + 1 - begin);
 }
 
 // The list line of one description-list entry (a line whose first twelve
-// characters are a plain file name).
-bool EntryLine(ListRun& list_run, const SettingsBlock& area,
-               AreaDirectory& directory, const std::string& host_dir,
-               const std::vector<ListKind>& counted, const std::string& line,
-               std::string* entry, ListedEntry* listed, RunError* error) {
+// characters are a plain file name) into context.entry.
+void EntryLine(ListRun& list_run, const SettingsBlock& area,
+               AreaDirectory& directory, EntryContext& context,
+               std::string_view line, ListedEntry* listed) {
   const Charset charset = list_run.charset;
-  std::string name_field = CharsetUpperText(
-      charset, PadRight(charset, line.substr(0, 12), 12));
-  std::string description =
-      line.size() > 12 ? TrimChar(line.substr(12), ' ') : std::string();
-  const host::FoundFile* found = nullptr;
-  host::FileStatus status;
-  listed->name = TrimSide(name_field, 'T', ' ');
-  if (!LookUpEntry(list_run, area, directory, host_dir, listed->name, &found,
-                   &status, error)) {
-    return false;
+  char field_bytes[12];
+  std::string wide_field;
+  std::string_view field;
+  if (charset == Charset::kUtf8) {
+    // Twelve bytes may end inside a character: padded by width.
+    wide_field = CharsetUpperText(
+        charset, PadRight(charset, std::string(line.substr(0, 12)), 12));
+    field = wide_field;
+  } else {
+    for (std::size_t i = 0; i < sizeof field_bytes; ++i) {
+      field_bytes[i] = CharsetUpCase(charset, i < line.size() ? line[i] : ' ');
+    }
+    field = std::string_view(field_bytes, sizeof field_bytes);
   }
-  *entry = ComposeEntry(list_run, area, counted, name_field,
-                        std::move(description), status, listed);
-  return true;
+  std::string_view description =
+      line.size() > 12 ? Trimmed(line.substr(12), ' ') : std::string_view();
+  const std::string_view name =
+      field.substr(0, field.find_last_not_of(' ') + 1);
+  const AreaFile* found = directory.Find(name);
+  if (listed != nullptr) listed->name = std::string(name);
+  ComposeEntry(list_run, area, context, field, description, found, listed);
 }
 
-// A line of the area to the list of new files and the JSON list, which
-// pick what they hold: line as the file lists take it (entry_line) and as
-// read, with what was found when it is an entry (else nullptr). indent is
-// the column of the line's description, for wrapping.
+// True when the run writes the list of new files or the JSON list, which
+// pick what they hold from every line of an area.
+bool WritesOtherLists(const ListRun& list_run) {
+  return list_run.new_list != nullptr || list_run.json_list != nullptr;
+}
+
+// A line of the area to the list of new files and the JSON list: line as
+// the file lists take it (entry_line) and as read, with what was found when
+// it is an entry (else nullptr). indent is the column of the line's
+// description, for wrapping.
 bool WriteToOtherLists(ListRun& list_run, const SettingsBlock& area,
-                       const std::string& entry_line,
-                       const std::string& line, const ListedEntry* entry,
-                       int indent, RunError* error) {
+                       const std::string& entry_line, std::string_view line,
+                       const ListedEntry* entry, int indent,
+                       RunError* error) {
   return NewListLine(list_run, area, entry_line, entry, indent, error) &&
-         JsonListLine(list_run, area, line, entry, error);
+         JsonListLine(list_run, area, std::string(line), entry, error);
 }
 
-// Every line of the description list to the file lists: entries as
-// EntryLine makes them, every other line exactly as read.
+// Every line of the description list to the file lists, read a piece at a
+// time: entries as EntryLine makes them, every other line exactly as read.
 bool WriteEntries(ListRun& list_run, const SettingsBlock& area,
-                  AreaDirectory& directory, const std::string& host_dir,
-                  std::string contents, RunError* error) {
-  const std::vector<ListKind> counted = CountedLists(area);
-  host::TextLineReader reader(std::move(contents));
-  std::string line;
+                  AreaDirectory& directory, const std::string& path,
+                  RunError* error) {
+  EntryContext context;
+  context.counted = CountedLists(area);
+  context.today = list_run.host.Now();
+  const bool others = WritesOtherLists(list_run);
+  host::FileLineReader reader(list_run.host, path);
+  std::string_view line;
   ListedEntry listed;
   while (reader.Next(&line)) {
-    std::string entry = line;
     const bool is_entry = host::IsPlainFileName(line.substr(0, 12));
     if (is_entry) {
-      listed = ListedEntry{};
-      if (!EntryLine(list_run, area, directory, host_dir, counted, line,
-                     &entry, &listed, error)) {
-        return false;
-      }
+      if (others) listed = ListedEntry{};
+      EntryLine(list_run, area, directory, context, line,
+                others ? &listed : nullptr);
+    } else {
+      context.entry.assign(line);
     }
-    if (!WriteListLine(list_run, area, entry, LineScope::kArea,
+    if (!WriteListLine(list_run, area, context.entry, LineScope::kArea,
                        LinePart::kEntry, true, error) ||
-        !WriteToOtherLists(list_run, area, entry, line,
-                           is_entry ? &listed : nullptr, EntryIndent(area),
-                           error)) {
+        (others &&
+         !WriteToOtherLists(list_run, area, context.entry, line,
+                            is_entry ? &listed : nullptr, EntryIndent(area),
+                            error))) {
       return false;
     }
+  }
+  if (reader.status() != host::ReadStatus::kOk) {
+    return AreaReadFailure(error, area.FILESBBS, reader.error());
   }
   return true;
 }
@@ -218,9 +253,11 @@ bool WriteEntries(ListRun& list_run, const SettingsBlock& area,
 // column of NAMEWIDTH characters that a longer name widens for its own
 // line; wrapped lines are indented to the line's description.
 bool WriteLongEntries(ListRun& list_run, const SettingsBlock& area,
-                      AreaDirectory& directory, const std::string& host_dir,
-                      const std::string& contents, RunError* error) {
-  const std::vector<ListKind> counted = CountedLists(area);
+                      AreaDirectory& directory, const std::string& contents,
+                      RunError* error) {
+  EntryContext context;
+  context.counted = CountedLists(area);
+  context.today = list_run.host.Now();
   const Charset charset = list_run.charset;
   // Name column, blank, size, blank, date, mark, blank.
   const int after_name = area.BYTESWIDTH + 12;
@@ -234,26 +271,23 @@ bool WriteLongEntries(ListRun& list_run, const SettingsBlock& area,
     std::string out;
     const bool is_entry = ParseLongEntry(line, charset, &entry);
     if (is_entry) {
-      const host::FoundFile* found = nullptr;
-      host::FileStatus status;
-      if (!LookUpEntry(list_run, area, directory, host_dir, entry.name, &found,
-                       &status, error)) {
-        return false;
-      }
-      const std::string& name = found != nullptr ? found->name : entry.name;
+      const AreaFile* found = directory.Find(entry.name);
+      const std::string name =
+          found != nullptr ? std::string(directory.Name(*found)) : entry.name;
       name_width = std::max(name_width,
                             static_cast<int>(TextWidth(charset, name)));
+      const std::string description = LongEntryDescription(line, entry);
       listed = ListedEntry{};
       listed.name = name;
-      out = ComposeEntry(list_run, area, counted,
-                         PadRight(charset, name, name_width),
-                         LongEntryDescription(line, entry), status, &listed);
+      ComposeEntry(list_run, area, context, PadRight(charset, name, name_width),
+                   description, found, &listed);
+      out = context.entry;
     } else {
       out = CutShort(charset, std::string(line));
     }
     if (!WriteWrappedLine(list_run, area, out, name_width + after_name,
                           error) ||
-        !WriteToOtherLists(list_run, area, out, std::string(line),
+        !WriteToOtherLists(list_run, area, out, line,
                            is_entry ? &listed : nullptr,
                            name_width + after_name, error)) {
       return false;
@@ -332,7 +366,7 @@ bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
   // anything, so that a directory that cannot be reached leaves the
   // description list as it was.
   AreaDirectory directory;
-  std::string host_dir, path, contents, err;
+  std::string host_dir, path;
   std::vector<std::string> notes;
   const bool maintained =
       AreaHostPath(list_run.host, area.AREADIR, &host_dir, error) &&
@@ -347,16 +381,19 @@ bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
                            error)) {
     return false;
   }
-  if (list_run.host.ReadFile(path, &contents, &err) != host::ReadStatus::kOk) {
-    return AreaReadFailure(error, area.FILESBBS, err);
+  bool entries_written = false;
+  if (area.LONGNAMES) {
+    std::string contents, err;
+    if (list_run.host.ReadFile(path, &contents, &err) !=
+        host::ReadStatus::kOk) {
+      return AreaReadFailure(error, area.FILESBBS, err);
+    }
+    entries_written =
+        WriteLongEntries(list_run, area, directory, contents, error);
+  } else {
+    entries_written = WriteEntries(list_run, area, directory, path, error);
   }
-  const bool entries_written =
-      area.LONGNAMES ? WriteLongEntries(list_run, area, directory, host_dir,
-                                        contents, error)
-                     : WriteEntries(list_run, area, directory, host_dir,
-                                    std::move(contents), error);
-  return entries_written &&
-         WriteAreaFooter(list_run, area, error) &&
+  return entries_written && WriteAreaFooter(list_run, area, error) &&
          EndNewListArea(list_run, area, error) &&
          EndJsonListArea(list_run, area, error) &&
          WriteRequestEntries(list_run, area, host_dir, error);

@@ -10,38 +10,66 @@
 #include "host/text_file.h"
 #include "util/strings.h"
 
-std::string FileEntryLine(const std::string& name_field, std::uint64_t size,
-                          const std::string& date_text, char mark,
-                          const std::string& description, int bytes_width,
-                          Charset charset) {
+void FileEntryLineInto(std::string* line, std::string_view name_field,
+                       std::uint64_t size, std::string_view date_text,
+                       char mark, std::string_view description,
+                       int bytes_width, Charset charset) {
   // Sizes are 64-bit; a number wider than the column pushes the rest of the
   // line to the right instead of being cut.
-  std::string size_text = std::to_string(size);
-  if (static_cast<int>(size_text.size()) < bytes_width) {
-    size_text.insert(0, static_cast<std::size_t>(bytes_width) - size_text.size(),
-                     ' ');
+  char digits[24];
+  std::size_t count = 0;
+  do {
+    digits[sizeof digits - 1 - count++] = static_cast<char>('0' + size % 10);
+    size /= 10;
+  } while (size != 0);
+  line->assign(name_field);
+  *line += ' ';
+  if (static_cast<int>(count) < bytes_width) {
+    line->append(static_cast<std::size_t>(bytes_width) - count, ' ');
   }
-  std::string line = name_field;
-  line += ' ';
-  line += size_text;
-  line += ' ';
-  line += date_text;
-  line += mark;
-  line += ' ';
-  line += description;
-  return CutShort(charset, std::move(line));
+  line->append(digits + sizeof digits - count, count);
+  *line += ' ';
+  *line += date_text;
+  *line += mark;
+  *line += ' ';
+  *line += description;
+  if (line->size() > kShortStringMax) {
+    line->resize(PrefixBytes(charset, *line, kShortStringMax));
+  }
 }
 
-std::string OfflineEntryLine(const std::string& name_field,
+std::string FileEntryLine(std::string_view name_field, std::uint64_t size,
+                          std::string_view date_text, char mark,
+                          std::string_view description, int bytes_width,
+                          Charset charset) {
+  std::string line;
+  FileEntryLineInto(&line, name_field, size, date_text, mark, description,
+                    bytes_width, charset);
+  return line;
+}
+
+void OfflineEntryLineInto(std::string* line, std::string_view name_field,
+                          const std::string& offline_descr,
+                          std::string_view description, int bytes_width,
+                          Charset charset) {
+  line->assign(name_field);
+  *line += ' ';
+  *line += PadCentre(charset, offline_descr, bytes_width + 10);
+  *line += ' ';
+  *line += description;
+  if (line->size() > kShortStringMax) {
+    line->resize(PrefixBytes(charset, *line, kShortStringMax));
+  }
+}
+
+std::string OfflineEntryLine(std::string_view name_field,
                              const std::string& offline_descr,
-                             const std::string& description, int bytes_width,
+                             std::string_view description, int bytes_width,
                              Charset charset) {
-  std::string line = name_field;
-  line += ' ';
-  line += PadCentre(charset, offline_descr, bytes_width + 10);
-  line += ' ';
-  line += description;
-  return CutShort(charset, std::move(line));
+  std::string line;
+  OfflineEntryLineInto(&line, name_field, offline_descr, description,
+                       bytes_width, charset);
+  return line;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/run_error.h"
 #include "lists/output_lists.h"
@@ -13,18 +14,30 @@ struct SettingsBlock;
 /// The line of a file that is present: name field, size right-aligned in
 /// bytes_width (wider when it has more digits), date, mark, description; cut
 /// to 255 characters of charset.
-std::string FileEntryLine(const std::string& name_field, std::uint64_t size,
-                          const std::string& date_text, char mark,
-                          const std::string& description, int bytes_width,
+std::string FileEntryLine(std::string_view name_field, std::uint64_t size,
+                          std::string_view date_text, char mark,
+                          std::string_view description, int bytes_width,
                           Charset charset = Charset::kCp437);
+
+/// FileEntryLine into *line, whose buffer is reused from line to line.
+void FileEntryLineInto(std::string* line, std::string_view name_field,
+                       std::uint64_t size, std::string_view date_text,
+                       char mark, std::string_view description,
+                       int bytes_width, Charset charset);
 
 /// The line of a file missing from the area directory: name field,
 /// offline_descr centred in bytes_width + 10 columns (cut to that width),
 /// description; cut to 255 characters of charset.
-std::string OfflineEntryLine(const std::string& name_field,
+std::string OfflineEntryLine(std::string_view name_field,
                              const std::string& offline_descr,
-                             const std::string& description, int bytes_width,
+                             std::string_view description, int bytes_width,
                              Charset charset = Charset::kCp437);
+
+/// OfflineEntryLine into *line, whose buffer is reused from line to line.
+void OfflineEntryLineInto(std::string* line, std::string_view name_field,
+                          const std::string& offline_descr,
+                          std::string_view description, int bytes_width,
+                          Charset charset);
 
 /// The request entries of an area for a BinkleyTerm request list: AREADIR
 /// followed by each line of the INCLUDE list as read, with " !" and

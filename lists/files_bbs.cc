@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -59,26 +62,46 @@ bool WriteNewFile(host::Host& h, const std::string& path,
   return file.Close() && written;
 }
 
-/// Replaces the file at path by one holding contents, whole or not at all.
-bool ReplaceWholeFile(host::Host& h, const std::string& path,
-                      const std::string& contents, std::string* err) {
-  host::Replacement r;
-  if (!host::StartReplacement(h, path, &r, err)) return false;
-  if (!h.Write(r.file, contents)) {
-    host::DropReplacement(h, &r);
+/// Copies the list to its backup a piece at a time, every byte of it (lines
+/// of any length, Ctrl-Z and all); the backup replaces the previous one only
+/// once it is complete. A list that fits in one piece is kept in *whole, so
+/// that it is read once.
+bool CopyToBackup(host::Host& h, const std::string& list_path,
+                  const std::string& backup_path,
+                  std::optional<std::string>* whole, std::string* err) {
+  std::string piece;
+  std::uint64_t offset = 0;
+  if (h.ReadFileAt(list_path, offset, host::kReadPieceBytes, &piece, err) !=
+      host::ReadStatus::kOk) {
     return false;
   }
-  return host::FinishReplacement(h, &r, err);
+  host::Replacement r;
+  if (!host::StartReplacement(h, backup_path, &r, err)) return false;
+  const bool one_piece = piece.size() < host::kReadPieceBytes;
+  for (;;) {
+    if (!h.Write(r.file, piece)) {
+      host::DropReplacement(h, &r);
+      return false;
+    }
+    if (piece.size() < host::kReadPieceBytes) break;
+    offset += piece.size();
+    if (h.ReadFileAt(list_path, offset, host::kReadPieceBytes, &piece, err) !=
+        host::ReadStatus::kOk) {
+      host::DropReplacement(h, &r);
+      return false;
+    }
+  }
+  if (!host::FinishReplacement(h, &r, err)) return false;
+  if (one_piece) *whole = std::move(piece);
+  return true;
 }
 
-/// The old lines of the list into old_contents, read once as bytes. A list
-/// that is there gets its backup, every byte of it (lines of any length,
-/// Ctrl-Z and all), which replaces the previous backup only once it is
-/// complete, so a failed backup never cuts the one before. A missing list
-/// is created with one empty line.
+/// The old list's backup, or the list itself created with one empty line
+/// when it is missing. A list of one piece comes back in *whole (a new one
+/// too); a larger one is read again, a piece at a time, by the rewrite.
 bool BackUpOrCreate(host::Host& h, const std::string& list,
-                    const std::string& list_path, std::string* old_contents,
-                    RunError* error) {
+                    const std::string& list_path,
+                    std::optional<std::string>* whole, RunError* error) {
   std::string err;
   const bool exists = host::FileExists(h, list, &err);
   if (!err.empty()) return ListFailure(error, "Couldn't read " + list, err);
@@ -88,13 +111,12 @@ bool BackUpOrCreate(host::Host& h, const std::string& list,
     if (!WriteNewFile(h, list_path, "\r\n")) {
       return ListFailure(error, "Couldn't create " + list);
     }
-    *old_contents = "\r\n";
+    *whole = "\r\n";
     return true;
   }
   std::string backup, backup_path;
   if (!ResolveBackup(h, list, list_path, &backup, &backup_path, &err) ||
-      h.ReadFile(list_path, old_contents, &err) != host::ReadStatus::kOk ||
-      !ReplaceWholeFile(h, backup_path, *old_contents, &err)) {
+      !CopyToBackup(h, list_path, backup_path, whole, &err)) {
     return ListFailure(error, "Couldn't make backup of " + list, err);
   }
   return true;
@@ -106,59 +128,159 @@ bool BackUpOrCreate(host::Host& h, const std::string& list,
 /// go.
 bool ListAreaDirectory(host::Host& h, const SettingsBlock& area,
                        AreaDirectory* directory, RunError* error) {
-  std::vector<host::FoundFile> files;
   std::string err;
-  host::ReadStatus status =
-      area.LONGNAMES ? host::FindAllFiles(h, area.AREADIR, &files, &err)
-                     : host::FindFiles(h, area.AREADIR + "*.*", &files, &err);
-  if (status == host::ReadStatus::kError) {
+  if (directory->Read(h, area.AREADIR, TextCharset(area), area.LONGNAMES,
+                      &err) == host::ReadStatus::kError) {
     return ListFailure(error, "Couldn't read " + area.AREADIR, err);
-  }
-  MaintenanceCounts counted;
-  if (area.LONGNAMES) {
-    directory->AssignLongNames(std::move(files), TextCharset(area));
-  } else {
-    directory->Assign(std::move(files), TextCharset(area));
   }
   return true;
 }
 
-/// The old list as it is kept: lines stay whole; an entry of a file that is
-/// not wanted (or, with DELOFFLINES, not there) goes, and the name field of
-/// every other entry is upper-cased. line_heads receives the upper-cased
-/// heads of the lines kept, which answer the new-files step's "does a line
-/// start with this name" without reading the list again.
-std::string KeptLines(std::string old_contents, const SettingsBlock& area,
-                      const WantedFilter& filter, AreaDirectory* directory,
-                      std::set<std::string>* line_heads,
-                      MaintenanceCounts* counts) {
-  std::string kept;
-  kept.reserve(old_contents.size() + old_contents.size() / 16);
-  host::TextLineReader reader(std::move(old_contents));
-  std::string line;
+/// The upper-cased head (first twelve characters) of a line or a name, kept
+/// without a string of its own: a list may have a million lines.
+struct Head {
+  char text[kNameField];
+  std::uint8_t size;
+
+  std::string_view view() const { return {text, size}; }
+  bool operator<(const Head& other) const { return view() < other.view(); }
+  bool StartsWith(std::string_view key) const {
+    return view().substr(0, key.size()) == key;
+  }
+};
+
+Head MakeHead(std::string_view text, Charset charset) {
+  Head head;
+  head.size = static_cast<std::uint8_t>(std::min(text.size(), kNameField));
+  for (std::size_t i = 0; i < head.size; ++i) {
+    head.text[i] = CharsetUpCase(charset, text[i]);
+  }
+  return head;
+}
+
+/// Answers the new-files step's "does a line, or a name added a moment
+/// before, start with this name" (README beside README.TXT).
+class ListedHeads {
+ public:
+  void AddLine(std::string_view line, Charset charset) {
+    lines_.push_back(MakeHead(line, charset));
+  }
+  /// Called once every line is in, before the first Listed.
+  void Sort() {
+    // Most lists are kept in order, with the files added last at the end.
+    auto tail = std::is_sorted_until(lines_.begin(), lines_.end());
+    if (tail == lines_.end()) return;
+    std::sort(tail, lines_.end());
+    std::inplace_merge(lines_.begin(), tail, lines_.end());
+  }
+
+  /// Names are asked in search order, which mostly is the order of the
+  /// heads too: the search starts where the last one ended.
+  bool Listed(const Head& key) {
+    return StartsWithFrom(lines_, key, &line_cursor_) ||
+           StartsWith(added_, key) ||
+           (!late_.empty() && StartsWithIn(late_, key));
+  }
+  /// Names come in search order, which is their upper-cased order but for
+  /// national letters: those few that come out of order are kept apart.
+  void AddName(const Head& key) {
+    if (added_.empty() || !(key < added_.back())) {
+      added_.push_back(key);
+    } else {
+      late_.insert(key);
+    }
+  }
+
+ private:
+  static bool StartsWith(const std::vector<Head>& sorted, const Head& key) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key);
+    return it != sorted.end() && it->StartsWith(key.view());
+  }
+  // StartsWith, looking first at the few heads after *cursor, which is
+  // left at the lower bound of key.
+  static bool StartsWithFrom(const std::vector<Head>& sorted, const Head& key,
+                             std::size_t* cursor) {
+    std::size_t at = *cursor;
+    const std::size_t limit = std::min(sorted.size(), at + 4);
+    bool found = at <= sorted.size() && (at == 0 || sorted[at - 1] < key);
+    if (found) {
+      while (at < limit && sorted[at] < key) ++at;
+      found = at == sorted.size() || !(sorted[at] < key);
+    }
+    if (!found) {
+      at = static_cast<std::size_t>(
+          std::lower_bound(sorted.begin(), sorted.end(), key) -
+          sorted.begin());
+    }
+    *cursor = at;
+    return at < sorted.size() && sorted[at].StartsWith(key.view());
+  }
+  static bool StartsWithIn(const std::set<Head>& set, const Head& key) {
+    auto it = set.lower_bound(key);
+    return it != set.end() && it->StartsWith(key.view());
+  }
+
+  std::vector<Head> lines_;
+  std::size_t line_cursor_ = 0;
+  std::vector<Head> added_;
+  std::set<Head> late_;
+};
+
+/// Gathers the lines written to a file and hands them to the host in large
+/// pieces; the first failure sticks.
+class LineSink {
+ public:
+  LineSink(host::Host& h, host::FileHandle file) : h_(h), file_(file) {}
+  void Add(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kFlushBytes) Flush();
+  }
+  bool Flush() {
+    if (ok_ && !buffer_.empty()) ok_ = h_.Write(file_, buffer_);
+    buffer_.clear();
+    return ok_;
+  }
+
+ private:
+  static constexpr std::size_t kFlushBytes = 64 * 1024;
+  host::Host& h_;
+  host::FileHandle file_;
+  std::string buffer_;
+  bool ok_ = true;
+};
+
+/// The old list as it is kept, line by line into sink: lines stay whole; an
+/// entry of a file that is not wanted (or, with DELOFFLINES, not there)
+/// goes, and the name field of every other entry is upper-cased. heads
+/// receives the upper-cased heads of the lines kept, which answer the
+/// new-files step's "does a line start with this name" without reading the
+/// list again.
+void KeepLines(host::FileLineReader& reader, const SettingsBlock& area,
+               const WantedFilter& filter, AreaDirectory* directory,
+               LineSink* sink, ListedHeads* heads, MaintenanceCounts* counts) {
+  std::string_view line;
+  std::string upper_head;
   while (reader.NextWhole(&line)) {
-    std::string head = line.substr(0, kNameField);
+    const std::string_view head = line.substr(0, kNameField);
     if (host::IsPlainFileName(head)) {
-      std::string name = TrimSide(head, 'T', ' ');
+      std::string_view name = head.substr(0, head.find_last_not_of(' ') + 1);
       if ((area.DELOFFLINES && directory->Find(name) == nullptr) ||
           !IsWanted(filter, name)) {
         ++counts->removed;
         continue;
       }
-      std::string upper = CharsetUpperText(filter.charset, head);
-      if (upper != head) ++counts->upper_cased;
+      upper_head.assign(head);
+      for (char& c : upper_head) c = CharsetUpCase(filter.charset, c);
+      if (upper_head != head) ++counts->upper_cased;
       ++counts->entries;
-      head = std::move(upper);
-      kept += head;
-      kept.append(line, std::min(line.size(), kNameField));
+      sink->Add(upper_head);
+      sink->Add(line.substr(head.size()));
     } else {
-      kept += line;
-      head = CharsetUpperText(filter.charset, head);
+      sink->Add(line);
     }
-    kept += "\r\n";
-    line_heads->insert(std::move(head));
+    sink->Add("\r\n");
+    heads->AddLine(head, filter.charset);
   }
-  return kept;
 }
 
 /// With DIZ, the description inside a file to append (appended_entry.h);
@@ -191,29 +313,34 @@ std::string NameField(std::string name, std::size_t width,
 /// A line for each wanted file that no line lists yet (with DIZ, with the
 /// description inside it). A name that starts some line counts as listed
 /// (README beside README.TXT), and so does a name added a moment before.
-bool NewFileLines(host::Host& h, const SettingsBlock& area,
-                  const AreaDirectory& directory, const WantedFilter& filter,
-                  std::set<std::string>* line_heads, MaintenanceCounts* counts,
-                  std::string* added, std::vector<std::string>* notes,
-                  RunError* error) {
+bool AddNewFiles(host::Host& h, const SettingsBlock& area,
+                 const AreaDirectory& directory, const WantedFilter& filter,
+                 ListedHeads* heads, LineSink* sink, MaintenanceCounts* counts,
+                 std::vector<std::string>* notes, RunError* error) {
   std::string host_dir;
   std::vector<std::string> description;
-  for (const host::FoundFile& file : directory.files()) {
-    if (!IsWanted(filter, file.name)) continue;
-    std::string key = CharsetUpperText(filter.charset, file.name);
-    auto it = line_heads->lower_bound(key);
-    if (it != line_heads->end() && it->compare(0, key.size(), key) == 0) {
-      continue;
+  for (std::size_t i = 0; i < directory.size(); ++i) {
+    std::string_view name = directory.Name(i);
+    if (!IsWanted(filter, name)) continue;
+    const Head key = MakeHead(name, filter.charset);
+    if (heads->Listed(key)) continue;
+    if (area.DIZ) {
+      const AreaFile& found = directory.file(i);
+      host::FoundFile file{std::string(name), found.size, found.Modified()};
+      if (!DescribeNewFile(h, area, file, &host_dir, &description, notes,
+                           error)) {
+        return false;
+      }
+      sink->Add(AppendedLines(
+          NameField(file.name, file.name.size(), description), description,
+          EntryIndent(area), "\r\n"));
+    } else {
+      sink->Add(name);
+      sink->Add("\r\n");
     }
-    if (!DescribeNewFile(h, area, file, &host_dir, &description, notes,
-                         error)) {
-      return false;
-    }
-    *added += AppendedLines(NameField(file.name, file.name.size(), description),
-                            description, EntryIndent(area), "\r\n");
+    heads->AddName(key);
     ++counts->appended;
     ++counts->entries;
-    line_heads->insert(std::move(key));
   }
   return true;
 }
@@ -240,7 +367,7 @@ std::string KeptLongLines(std::string_view text, const SettingsBlock& area,
       end_known = true;
     }
     if (ParseLongEntry(line, filter.charset, &entry)) {
-      const host::FoundFile* found = directory->Find(entry.name);
+      const AreaFile* found = directory->Find(entry.name);
       if ((area.DELOFFLINES && found == nullptr) ||
           !IsWanted(filter, entry.name)) {
         ++counts->removed;
@@ -248,8 +375,7 @@ std::string KeptLongLines(std::string_view text, const SettingsBlock& area,
       }
       ++counts->entries;
       if (found != nullptr) {
-        (*listed)[static_cast<std::size_t>(found - directory->files().data())] =
-            true;
+        (*listed)[static_cast<std::size_t>(found - &directory->file(0))] = true;
       }
     }
     kept += line;
@@ -272,8 +398,10 @@ bool NewLongFileLines(host::Host& h, const SettingsBlock& area,
   // In the lists a continuation line stands under the description after a
   // name column of NAMEWIDTH.
   const int indent = area.NAMEWIDTH + area.BYTESWIDTH + 12;
-  for (std::size_t i = 0; i < directory.files().size(); ++i) {
-    const host::FoundFile& file = directory.files()[i];
+  for (std::size_t i = 0; i < directory.size(); ++i) {
+    const AreaFile& found = directory.file(i);
+    const host::FoundFile file{std::string(directory.Name(i)), found.size,
+                               found.Modified()};
     if (listed[i] || !IsWanted(filter, file.name)) continue;
     if (!LongEntryName(file.name, filter.charset, &written)) continue;
     if (!DescribeNewFile(h, area, file, &host_dir, &description, notes,
@@ -289,21 +417,31 @@ bool NewLongFileLines(host::Host& h, const SettingsBlock& area,
   return true;
 }
 
+/// How the new lines of a list went to its temporary file.
+enum class Written {
+  kOk,
+  kWriteFailed,  // a write failed
+  kFailed,       // something else failed; the error is set
+};
+
 /// The new list goes to a temporary file beside the list (beside the file a
-/// link leads to) and replaces the list when it is on the disk. Until then
-/// the list is untouched; from then on the backup holds the old one.
-/// Messages name the temporary file actually used.
+/// link leads to), written by write, and replaces the list when it is on
+/// the disk. Until then the list is untouched; from then on the backup holds
+/// the old one. Messages name the temporary file actually used.
 bool ReplaceList(host::Host& h, const std::string& list,
-                 const std::string& list_path, const std::string& kept,
-                 const std::string& added, RunError* error) {
+                 const std::string& list_path,
+                 const std::function<Written(host::FileHandle, RunError*)>& write,
+                 RunError* error) {
   host::Replacement r;
   std::string err;
   if (!host::StartReplacement(h, list_path, &r, &err)) {
     return ListFailure(error, "Couldn't replace " + list, err);
   }
   const std::string work = r.temp.empty() ? r.target : r.temp;
-  if (!h.Write(r.file, kept) || !h.Write(r.file, added)) {
+  const Written written = write(r.file, error);
+  if (written != Written::kOk) {
     host::DropReplacement(h, &r);
+    if (written == Written::kFailed) return false;
     return ListFailure(error, "Couldn't create " + work);
   }
   if (!host::FinishReplacement(h, &r, &err)) {
@@ -311,6 +449,33 @@ bool ReplaceList(host::Host& h, const std::string& list,
                        err);
   }
   return true;
+}
+
+/// The kept old lines and the new ones into file. The old lines are read as
+/// they are written (from whole, or from the list again when it was too
+/// large to keep), so no second copy of a large list is held.
+Written RewriteLines(host::Host& h, const SettingsBlock& area,
+                     const std::string& list_path,
+                     std::optional<std::string> whole,
+                     const WantedFilter& filter, AreaDirectory* directory,
+                     host::FileHandle file, MaintenanceCounts* counts,
+                     std::vector<std::string>* notes, RunError* error) {
+  host::FileLineReader reader = whole
+                                    ? host::FileLineReader(std::move(*whole))
+                                    : host::FileLineReader(h, list_path);
+  LineSink sink(h, file);
+  ListedHeads heads;
+  KeepLines(reader, area, filter, directory, &sink, &heads, counts);
+  if (reader.status() != host::ReadStatus::kOk) {
+    ListFailure(error, "Couldn't read " + area.FILESBBS, reader.error());
+    return Written::kFailed;
+  }
+  heads.Sort();
+  if (!AddNewFiles(h, area, *directory, filter, &heads, &sink, counts, notes,
+                   error)) {
+    return Written::kFailed;
+  }
+  return sink.Flush() ? Written::kOk : Written::kWriteFailed;
 }
 
 /// The list has a new size and date; the area scan reads them from the
@@ -322,12 +487,13 @@ bool RestatList(host::Host& h, const SettingsBlock& area,
   const Charset charset = TextCharset(area);
   const std::string list_base =
       CharsetUpperText(charset, host::LastComponent(list));
-  for (host::FoundFile& file : directory->files()) {
-    if (CharsetUpperText(charset, file.name) != list_base) continue;
+  for (std::size_t i : directory->SameKey(list_base)) {
+    AreaFile& file = directory->file(i);
+    const std::string name(directory->Name(i));
+    if (CharsetUpperText(charset, name) != list_base) continue;
     std::string file_path, err;
-    if (!host::HostPath(h, area.AREADIR + file.name, &file_path, &err)) {
-      return ListFailure(error, "Couldn't read " + area.AREADIR + file.name,
-                         err);
+    if (!host::HostPath(h, area.AREADIR + name, &file_path, &err)) {
+      return ListFailure(error, "Couldn't read " + area.AREADIR + name, err);
     }
     if (file_path != list_path) continue;
     host::FileStatus status = h.Stat(list_path);
@@ -335,7 +501,7 @@ bool RestatList(host::Host& h, const SettingsBlock& area,
       return ListFailure(error, "Couldn't read " + list, status.error);
     }
     file.size = status.size;
-    file.modified = status.modified;
+    file.SetModified(status.modified);
   }
   return true;
 }
@@ -368,16 +534,37 @@ bool LoadWantedFilter(host::Host& host, const SettingsBlock& area,
                       WantedFilter* filter, RunError* error) {
   *filter = WantedFilter{};
   filter->charset = TextCharset(area);
-  return LoadPatterns(host, area.EXCLUDE, &filter->exclude, error) &&
-         LoadPatterns(host, area.INCLUDE, &filter->include, error);
+  if (!LoadPatterns(host, area.EXCLUDE, &filter->exclude, error) ||
+      !LoadPatterns(host, area.INCLUDE, &filter->include, error)) {
+    return false;
+  }
+  // Upper-cased once here rather than for every name they are tried on.
+  for (auto* patterns : {&filter->exclude, &filter->include}) {
+    for (std::string& pattern : *patterns) {
+      pattern = CharsetUpperText(filter->charset, pattern);
+    }
+  }
+  return true;
 }
 
-bool IsWanted(const WantedFilter& filter, const std::string& name) {
+bool IsWanted(const WantedFilter& filter, std::string_view name) {
+  char upper[kNameField];
+  std::string long_upper;
+  std::string_view nam;
+  if (name.size() <= kNameField) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      upper[i] = CharsetUpCase(filter.charset, name[i]);
+    }
+    nam = std::string_view(upper, name.size());
+  } else {
+    long_upper = CharsetUpperText(filter.charset, std::string(name));
+    nam = long_upper;
+  }
   for (const std::string& pattern : filter.exclude) {
-    if (WildcardMatch(pattern, name, filter.charset)) return false;
+    if (WildcardMatchUpper(pattern, nam)) return false;
   }
   for (const std::string& pattern : filter.include) {
-    if (WildcardMatch(pattern, name, filter.charset)) return true;
+    if (WildcardMatchUpper(pattern, nam)) return true;
   }
   return false;
 }
@@ -397,19 +584,25 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
   if (!host::HostPath(h, list, &list_path, &err)) {
     return ListFailure(error, "Couldn't read " + list, err);
   }
-  std::string old_contents;
-  if (!BackUpOrCreate(h, list, list_path, &old_contents, error) ||
+  std::optional<std::string> whole;
+  if (!BackUpOrCreate(h, list, list_path, &whole, error) ||
       !ListAreaDirectory(h, area, directory, error)) {
     return false;
   }
-  // What the list will hold is decided before it is written, so that it is
-  // written once.
   MaintenanceCounts counted;
   if (area.LONGNAMES) {
+    // A LONGNAMES list keeps its own line ends and what follows a Ctrl-Z,
+    // so it is rewritten from the whole text.
+    if (!whole) {
+      whole.emplace();
+      if (h.ReadFile(list_path, &*whole, &err) != host::ReadStatus::kOk) {
+        return ListFailure(error, "Couldn't read " + list, err);
+      }
+    }
     // New lines go before a Ctrl-Z, which stays with what follows it.
-    const std::string_view old_view(old_contents);
+    const std::string_view old_view(*whole);
     const std::size_t text_end = LongTextEnd(old_view);
-    std::vector<bool> listed(directory->files().size(), false);
+    std::vector<bool> listed(directory->size(), false);
     std::string line_end;
     std::string kept = KeptLongLines(old_view.substr(0, text_end), area, filter,
                                      directory, &listed, &line_end, &counted);
@@ -424,18 +617,22 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
       kept += line_end;  // the last line had no end; it gets the list's own
     }
     added.append(old_view.substr(text_end));
-    return ReplaceList(h, list, list_path, kept, added, error) &&
+    return ReplaceList(h, list, list_path,
+                       [&](host::FileHandle file, RunError*) {
+                         return h.Write(file, kept) && h.Write(file, added)
+                                    ? Written::kOk
+                                    : Written::kWriteFailed;
+                       },
+                       error) &&
            RestatList(h, area, list_path, directory, error);
   }
-  std::set<std::string> line_heads;
-  const std::string kept = KeptLines(std::move(old_contents), area, filter,
-                                     directory, &line_heads, &counted);
-  std::string added;
-  if (!NewFileLines(h, area, *directory, filter, &line_heads, &counted,
-                    &added, notes, error)) {
-    return false;
-  }
+  const bool replaced = ReplaceList(
+      h, list, list_path,
+      [&](host::FileHandle file, RunError* failure) {
+        return RewriteLines(h, area, list_path, std::move(whole), filter,
+                            directory, file, &counted, notes, failure);
+      },
+      error);
   if (counts != nullptr) *counts = counted;
-  return ReplaceList(h, list, list_path, kept, added, error) &&
-         RestatList(h, area, list_path, directory, error);
+  return replaced && RestatList(h, area, list_path, directory, error);
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/settings.h"
@@ -12,7 +13,7 @@
 
 class AreaDirectory;
 
-/// Include and exclude patterns of one area, read once.
+/// Include and exclude patterns of one area, read once and upper-cased.
 struct WantedFilter {
   std::vector<std::string> exclude;
   std::vector<std::string> include;
@@ -28,7 +29,7 @@ bool LoadWantedFilter(host::Host& host, const SettingsBlock& area,
 
 /// Exclude list first, then include list; an empty include list wants
 /// nothing.
-bool IsWanted(const WantedFilter& filter, const std::string& name);
+bool IsWanted(const WantedFilter& filter, std::string_view name);
 
 /// The backup name of a description list: the extension becomes "bak" when
 /// there is one of at most three characters, else ".bak" is appended; only a

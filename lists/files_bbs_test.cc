@@ -10,6 +10,7 @@
 #include "frame/run_test_support.h"
 #include "host/fault_host.h"
 #include "host/memory_host.h"
+#include "host/text_file.h"
 #include "lists/area_directory.h"
 
 namespace {
@@ -51,7 +52,13 @@ Outcome Maintain(host::Host& h, host::MemoryHost& fs, const SettingsBlock& area)
   Outcome outcome;
   outcome.exit_code = step.code;
   outcome.console = step.console;
-  outcome.files = directory.files();
+  for (std::size_t i = 0; i < directory.size(); ++i) {
+    host::FoundFile file;
+    file.name = directory.Name(i);
+    file.size = directory.file(i).size;
+    file.modified = directory.file(i).Modified();
+    outcome.files.push_back(file);
+  }
   return outcome;
 }
 
@@ -534,6 +541,28 @@ TEST(FilesBbsTest, OddPatternListsAndNamesDoNotHurt) {
   EXPECT_EQ(2048u + 2u, outcome.files.size());
 }
 
+TEST(FilesBbsTest, ALargeListThatFailsToReadAgainIsKept) {
+  // A list larger than a piece is read again for the rewrite; a failure
+  // then leaves the list as it was, the backup whole, and no temporary file.
+  host::MemoryHost fs;
+  AddPatterns(fs, "*.ZIP", "");
+  std::string list;
+  while (list.size() <= 2 * host::kReadPieceBytes) {
+    list += E("F" + std::to_string(list.size()) + ".ZIP", "file");
+  }
+  fs.AddFile(kList, list);
+  host::FaultHost faults(fs);
+  // The two pattern lists, the three pieces of the backup, then the rewrite.
+  faults.FailCall(host::CallKind::kReadFile, 7);
+  Outcome outcome = Maintain(faults, fs, Area());
+  EXPECT_EQ(4, outcome.exit_code);
+  EXPECT_EQ("Error: Couldn't read C:\\FILES\\FILES.BBS (Input/output error)!\r\n",
+            outcome.console);
+  EXPECT_EQ(list, fs.Contents(kList));
+  EXPECT_EQ(list, fs.Contents(kBackup));
+  EXPECT_TRUE(HiddenNames(fs).empty());
+}
+
 TEST(FilesBbsTest, LargeAreaIsFastAndListedOnce) {
   host::MemoryHost fs;
   AddPatterns(fs, "*.ZIP\r\n*.TXT\r\n", "FILES.*\r\n*.TMP\r\n");
@@ -556,11 +585,15 @@ TEST(FilesBbsTest, LargeAreaIsFastAndListedOnce) {
   host::FaultHost counting(fs);
   Outcome outcome = Maintain(counting, fs, area);
   ASSERT_EQ(0, outcome.exit_code) << outcome.console;
-  // Linear work: the directory is listed once, and only the two pattern
-  // lists and the list itself are read.
+  // Linear work: the directory is listed once, the two pattern lists are
+  // read once, and the list, larger than a piece, twice a piece at a time
+  // (for the backup, then for the rewrite) and never whole.
   EXPECT_EQ(1, std::count(fs.directories_listed.begin(),
                           fs.directories_listed.end(), "/FILES"));
-  EXPECT_EQ(3, counting.Calls(host::CallKind::kReadFile));
+  const int pieces =
+      static_cast<int>(list.size() / host::kReadPieceBytes) + 1;
+  ASSERT_GT(pieces, 1);
+  EXPECT_EQ(2 + 2 * pieces, counting.Calls(host::CallKind::kReadFile));
   EXPECT_EQ(list, fs.Contents(kBackup));
   // The continuation lines of dropped entries stay where they were.
   std::string want;

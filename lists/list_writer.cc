@@ -14,13 +14,17 @@ namespace {
 
 // One piece of text to every selected list. Lists that share one file (equal
 // names) put the piece into that file once, for the first selected list of
-// the group: the file holds each line once, as a list of its own would.
+// the group: the file holds each line once, as a list of its own would. Only
+// footers show counts, which differ from list to list: any other piece is
+// expanded once, and the same bytes go to every file.
 bool WriteToSelectedLists(ListRun& list_run, const SettingsBlock& settings,
                           const std::string& piece, LineScope scope,
                           LinePart part, RunError* error) {
   host::FileHandle written[kFileListCount];
   std::size_t written_count = 0;
+  std::string& text = list_run.line;
   std::string converted;
+  bool expanded = false;
   for (const FileListRow& row : FileLists()) {
     if (!TakesLines(settings, row)) continue;
     const ListSource& source =
@@ -33,19 +37,22 @@ bool WriteToSelectedLists(ListRun& list_run, const SettingsBlock& settings,
                          written + written_count) {
       continue;
     }
-    const ListCounter& counter = list_run.counters[row.kind];
-    const ListCounts& counts =
-        scope == LineScope::kArea ? counter.area : counter.total;
-    std::string text;
-    if (!ExpandTemplate(list_run.host, list_run.country, settings, scope, part,
-                        counts, piece, &text, error)) {
-      return false;
+    if (!expanded) {
+      const ListCounter& counter = list_run.counters[row.kind];
+      const ListCounts& counts =
+          scope == LineScope::kArea ? counter.area : counter.total;
+      if (!ExpandTemplate(list_run.host, list_run.country, settings, scope,
+                          part, counts, piece, &text, error)) {
+        return false;
+      }
+      if (list_run.list_charset != list_run.charset) {
+        list_run.converter.Convert(text, &converted);
+        text.swap(converted);
+      }
+      text += "\r\n";
+      expanded = part != LinePart::kFooter;
     }
-    if (list_run.list_charset != list_run.charset) {
-      list_run.converter.Convert(text, &converted);
-      text.swap(converted);
-    }
-    if (!AppendListLine(list_run.host, list_run.lists, row.kind, text, error)) {
+    if (!WriteListText(list_run.host, list_run.lists, row.kind, text, error)) {
       return false;
     }
     if (file >= 0) written[written_count++] = file;

@@ -79,9 +79,14 @@ host::FileHandle ListFile(const OutputLists& lists, ListKind kind) {
 
 bool AppendListLine(host::Host& host, const OutputLists& lists, ListKind kind,
                     const std::string& text, RunError* error) {
+  return WriteListText(host, lists, kind, host::TextLine(text), error);
+}
+
+bool WriteListText(host::Host& host, const OutputLists& lists, ListKind kind,
+                   std::string_view line, RunError* error) {
   host::FileHandle file = ListFile(lists, kind);
   if (file < 0) return true;
-  if (host.Write(file, host::TextLine(text))) return true;
+  if (host.Write(file, line)) return true;
   const OutputList& list = lists[kind];
   const std::string& name =
       list.open || list.owner < 0

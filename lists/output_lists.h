@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "config/settings.h"
 #include "console/run_error.h"
@@ -122,6 +123,7 @@ struct ListRun {
   CharsetConverter converter;
   NewList* new_list = nullptr;
   JsonList* json_list = nullptr;
+  std::string line;  // the line being written, its buffer reused
 };
 
 /// One entry of a description list as the lists show it.
@@ -148,5 +150,9 @@ host::FileHandle ListFile(const OutputLists& lists, ListKind kind);
 /// code 5.
 bool AppendListLine(host::Host& host, const OutputLists& lists, ListKind kind,
                     const std::string& text, RunError* error);
+
+/// Appends line, which ends in CR LF already, as AppendListLine does.
+bool WriteListText(host::Host& host, const OutputLists& lists, ListKind kind,
+                   std::string_view line, RunError* error);
 
 #endif  // VELDRIX_LISTS_OUTPUT_LISTS_H_

@@ -103,7 +103,7 @@ bool ExpandTemplate(host::Host& host, const CountryFormat& country,
   const char tc = settings.TEMPLATECHAR;
   const Charset charset = TextCharset(settings);
   std::string& text = *out;
-  text = CutShort(charset, line);
+  text.assign(line, 0, PrefixBytes(charset, line, kShortStringMax));
   std::size_t scan = 0;  // index where the next search begins
   for (;;) {
     std::size_t p = text.find(tc, scan);

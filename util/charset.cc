@@ -139,6 +139,17 @@ const char* CharsetName(Charset charset) {
   return "CP437";
 }
 
+char CharsetUpCaseOther(Charset charset, char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  switch (charset) {
+    case Charset::kCp437: return NationalUpCase(c);
+    case Charset::kCp850: return static_cast<char>(kCp850Upper.to_upper[byte]);
+    case Charset::kCp866: return static_cast<char>(kCp866Upper.to_upper[byte]);
+    case Charset::kUtf8: break;
+  }
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::string CharsetUpperText(Charset charset, const std::string& text) {
   switch (charset) {
     case Charset::kCp437: return NationalUpperText(text);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "util/strings.h"
+
 /// The character set of a mailbox's texts or of the lists written from them.
 /// The three DOS code pages hold one character per byte; in UTF-8 a byte
 /// that does not belong to a well-formed sequence counts as one character
@@ -24,6 +26,16 @@ const char* CharsetName(Charset charset);
 /// table (NationalUpperText); CP850 and CP866 change every letter whose
 /// upper form the code page holds; UTF-8 changes only ASCII letters.
 std::string CharsetUpperText(Charset charset, const std::string& text);
+
+/// CharsetUpCase of a character set other than code page 437.
+char CharsetUpCaseOther(Charset charset, char c);
+
+/// One byte as CharsetUpperText upper-cases it: every character set maps
+/// byte by byte.
+inline char CharsetUpCase(Charset charset, char c) {
+  if (charset == Charset::kCp437) return NationalUpCase(c);
+  return CharsetUpCaseOther(charset, c);
+}
 
 /// The number of bytes of the character that starts at byte at of text
 /// (at < text.size()): 1 in a code page; in UTF-8 the length of the

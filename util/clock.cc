@@ -57,7 +57,11 @@ std::string TimeDiff(const std::string& start, const std::string& end) {
 }
 
 bool IsWithinDays(host::Host& host, int days, int year, int month, int day) {
-  host::LocalDateTime today = host.Now();
+  return IsWithinDaysOf(host.Now(), days, year, month, day);
+}
+
+bool IsWithinDaysOf(const host::LocalDateTime& today, int days, int year,
+                    int month, int day) {
   std::int64_t distance = DayNumber(today.year, today.month, today.day) -
                           DayNumber(year, month, day);
   if (distance < 0) distance = -distance;

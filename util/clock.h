@@ -5,6 +5,7 @@
 
 namespace host {
 struct Host;
+struct LocalDateTime;
 }
 
 /// The current time of day as "hh:mm:ss".
@@ -17,5 +18,9 @@ std::string TimeDiff(const std::string& start, const std::string& end);
 /// The date lies at most days days before or after today (365-day years, no
 /// leap days).
 bool IsWithinDays(host::Host& host, int days, int year, int month, int day);
+
+/// IsWithinDays against a date read from the clock once, for a run of files.
+bool IsWithinDaysOf(const host::LocalDateTime& today, int days, int year,
+                    int month, int day);
 
 #endif  // VELDRIX_UTIL_CLOCK_H_

@@ -74,7 +74,7 @@ std::string TrimSide(const std::string& text, char mode, char c) {
   return text.substr(begin, end - begin);
 }
 
-char NationalUpCase(char c) {
+char NationalUpCaseHigh(char c) {
   switch (static_cast<unsigned char>(c)) {
     case 0x81: return static_cast<char>(0x9A);
     case 0x82: return static_cast<char>(0x90);
@@ -85,10 +85,8 @@ char NationalUpCase(char c) {
     case 0x94: return static_cast<char>(0x99);
     case 0xA4: return static_cast<char>(0xA5);
     case 0xE1: return 'S';
-    default: break;
+    default: return c;
   }
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  return c;
 }
 
 std::string NationalUpperText(const std::string& text) {

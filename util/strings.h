@@ -37,8 +37,14 @@ std::string TrimChar(const std::string& text, char c);
 /// "L"/"l": trims the start only; "T"/"t": the end only; else both ends.
 std::string TrimSide(const std::string& text, char mode, char c);
 
+/// NationalUpCase of a byte from 0x80 up.
+char NationalUpCaseHigh(char c);
+
 /// The upper-case character by the code page 437 national table, else ASCII.
-char NationalUpCase(char c);
+inline char NationalUpCase(char c) {
+  if (static_cast<unsigned char>(c) >= 0x80) return NationalUpCaseHigh(c);
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 /// text with every character passed through NationalUpCase.
 std::string NationalUpperText(const std::string& text);

@@ -4,12 +4,15 @@
 
 bool WildcardMatch(const std::string& pattern, const std::string& name,
                    Charset charset) {
+  return WildcardMatchUpper(CharsetUpperText(charset, pattern),
+                            CharsetUpperText(charset, name));
+}
+
+bool WildcardMatchUpper(std::string_view pat, std::string_view nam) {
   // One forward pass that remembers only the last "*". Its results for
   // patterns such as "*AB" or "*?" are what the include and exclude lists
   // of every installation were written against, so the pass is kept as it
   // is rather than replaced by a backtracking matcher.
-  const std::string pat = CharsetUpperText(charset, pattern);
-  const std::string nam = CharsetUpperText(charset, name);
   const int p = static_cast<int>(pat.size());
   const int n = static_cast<int>(nam.size());
   // 1-based accessors, so the positions read as in the pass's description.
