@@ -377,14 +377,11 @@ ReadStatus MemoryHost::ReadFile(const std::string& path, std::string* contents,
 ReadStatus MemoryHost::ReadFileAt(const std::string& path,
                                   std::uint64_t offset, std::size_t max_bytes,
                                   std::string* contents, std::string* err) {
-  files_read.push_back(Absolute(path));
-  contents->clear();
-  const Node* node = nullptr;
-  ReadStatus status = FileToRead(path, &node, err);
-  if (status == ReadStatus::kOk && offset < node->contents.size()) {
-    contents->assign(node->contents, static_cast<std::size_t>(offset),
-                     max_bytes);
-  }
+  // The same read as a range, logged as a read of the file.
+  std::size_t ranges = ranges_read.size();
+  ReadStatus status = ReadFileRange(path, offset, max_bytes, contents, err);
+  files_read.push_back(std::move(ranges_read[ranges]));
+  ranges_read.resize(ranges);
   return status;
 }
 

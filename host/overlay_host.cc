@@ -331,14 +331,7 @@ ReadStatus OverlayHost::ReadFileAt(const std::string& path,
   if (slots_.empty() || !Find(path, true, false).slot) {
     return inner_.ReadFileAt(path, offset, max_bytes, contents, err);
   }
-  // A file the run wrote is held here whole: the piece is cut from it.
-  std::string whole;
-  ReadStatus status = ReadFile(path, &whole, err);
-  contents->clear();
-  if (status == ReadStatus::kOk && offset < whole.size()) {
-    contents->assign(whole, static_cast<std::size_t>(offset), max_bytes);
-  }
-  return status;
+  return ReadFileRange(path, offset, max_bytes, contents, err);
 }
 
 ReadStatus OverlayHost::ReadFileRange(const std::string& path,
@@ -353,8 +346,7 @@ ReadStatus OverlayHost::ReadFileRange(const std::string& path,
   if (!place.slot) {
     return inner_.ReadFileRange(path, offset, max_bytes, contents, err);
   }
-  // A file the dry run wrote: a list, never an archive to look into, so
-  // reading it whole costs little.
+  // A file the dry run wrote is held here whole: the piece is cut from it.
   std::string whole;
   ReadStatus status = ReadFile(path, &whole, err);
   contents->clear();
