@@ -164,17 +164,21 @@ std::string Resolved(host::Host& h, const std::string& root,
 // "b/f.txt" (through a link b to d) where the other answers "d/f.txt", and
 // both name the same file.
 std::string Canonical(Pair& p, const std::string& target) {
-  std::size_t slash = target.rfind('/');
-  if (target == "!" || slash == std::string::npos) return target;
-  char* dir = realpath(p.OnDisk(target.substr(0, slash)).c_str(), nullptr);
+  if (target == "!") return target;
   char* root = realpath(p.disk_root.c_str(), nullptr);
   std::string canonical = target;
-  if (dir && root) {
+  // The longest directory above the name that resolves (one above a looping
+  // link does not), and the rest as it stands.
+  for (std::size_t slash = target.rfind('/'); root && slash != std::string::npos;
+       slash = slash == 0 ? std::string::npos : target.rfind('/', slash - 1)) {
+    char* dir = realpath(p.OnDisk(target.substr(0, slash)).c_str(), nullptr);
+    if (!dir) continue;
     std::string d = dir, r = root;
+    free(dir);
     canonical = d == r ? target.substr(slash + 1)
                        : d.substr(r.size() + 1) + target.substr(slash);
+    break;
   }
-  free(dir);
   free(root);
   return canonical;
 }
