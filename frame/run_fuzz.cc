@@ -2,6 +2,7 @@
 // host/fuzz_mailbox.h), with the host calls it names made to fail. Every run
 // must end with a documented exit code, leave no file open and no lock held,
 // and leave none of its temporary files behind unless deleting one failed.
+// A dry run of the same command line comes first.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::Mailbox box = fuzz::LoadMailbox(
       std::string_view(reinterpret_cast<const char*>(data), size), fs);
   fs.on_child = Archive;
+
+  // The dry run first, on the mailbox as it is and without faults: it ends
+  // as documented and leaves nothing open or locked.
+  std::vector<const char*> check = {"veldrix", "--check"};
+  for (const std::string& arg : box.args) check.push_back(arg.c_str());
+  int checked = Run(fs, static_cast<int>(check.size()), check.data());
+  fuzz::Check(checked >= exit_code::kOk && checked <= exit_code::kSwapSpace);
+  fuzz::Check(fs.OpenFileCount() == 0);
+  fuzz::Check(fs.LockCount() == 0);
+
   TemporaryRecorder faults(fs);
   fuzz::PlanFaults(box, faults);
 
