@@ -364,32 +364,9 @@ ReadStatus MemoryHost::FileToRead(const std::string& path, const Node** file,
   return ReadStatus::kOk;
 }
 
-ReadStatus MemoryHost::ReadFile(const std::string& path, std::string* contents,
-                                std::string* err, std::size_t max_bytes) {
-  files_read.push_back(Absolute(path));
-  contents->clear();
-  const Node* node = nullptr;
-  ReadStatus status = FileToRead(path, &node, err);
-  if (status == ReadStatus::kOk) contents->assign(node->contents, 0, max_bytes);
-  return status;
-}
-
-ReadStatus MemoryHost::ReadFileAt(const std::string& path,
-                                  std::uint64_t offset, std::size_t max_bytes,
-                                  std::string* contents, std::string* err) {
-  // The same read as a range, logged as a read of the file.
-  std::size_t ranges = ranges_read.size();
-  ReadStatus status = ReadFileRange(path, offset, max_bytes, contents, err);
-  files_read.push_back(std::move(ranges_read[ranges]));
-  ranges_read.resize(ranges);
-  return status;
-}
-
-ReadStatus MemoryHost::ReadFileRange(const std::string& path,
-                                     std::uint64_t offset,
-                                     std::size_t max_bytes,
-                                     std::string* contents, std::string* err) {
-  ranges_read.push_back(Absolute(path));
+ReadStatus MemoryHost::ReadPart(const std::string& path, std::uint64_t offset,
+                                std::size_t max_bytes, std::string* contents,
+                                std::string* err) {
   contents->clear();
   const Node* node = nullptr;
   ReadStatus status = FileToRead(path, &node, err);
@@ -398,6 +375,27 @@ ReadStatus MemoryHost::ReadFileRange(const std::string& path,
                      max_bytes);
   }
   return status;
+}
+
+ReadStatus MemoryHost::ReadFile(const std::string& path, std::string* contents,
+                                std::string* err, std::size_t max_bytes) {
+  files_read.push_back(Absolute(path));
+  return ReadPart(path, 0, max_bytes, contents, err);
+}
+
+ReadStatus MemoryHost::ReadFileAt(const std::string& path,
+                                  std::uint64_t offset, std::size_t max_bytes,
+                                  std::string* contents, std::string* err) {
+  files_read.push_back(Absolute(path));
+  return ReadPart(path, offset, max_bytes, contents, err);
+}
+
+ReadStatus MemoryHost::ReadFileRange(const std::string& path,
+                                     std::uint64_t offset,
+                                     std::size_t max_bytes,
+                                     std::string* contents, std::string* err) {
+  ranges_read.push_back(Absolute(path));
+  return ReadPart(path, offset, max_bytes, contents, err);
 }
 
 bool MemoryHost::CanOpenReadWrite(const std::string& path, std::string* err) {

@@ -214,6 +214,10 @@ class MemoryHost : public Host {
              std::string* error = nullptr) const;
   Node* Find(const std::string& abs_path, bool follow_last, int depth,
              std::string* error) const;
+  /// The bytes from offset on, at most max_bytes; the caller logs the read.
+  ReadStatus ReadPart(const std::string& path, std::uint64_t offset,
+                      std::size_t max_bytes, std::string* contents,
+                      std::string* err);
   /// The regular file at path, for reading; the status ReadFile gives.
   ReadStatus FileToRead(const std::string& path, const Node** file,
                         std::string* err);
