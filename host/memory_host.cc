@@ -135,6 +135,28 @@ MemoryHost::Node* MemoryHost::Find(const std::string& abs_path,
   return node;
 }
 
+std::string MemoryHost::RealPath(const std::string& abs_path, int depth) const {
+  std::vector<std::string> parts = Components(abs_path);
+  std::string real;
+  const Node* node = root_.get();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Node* child = nullptr;
+    if (node && node->type == EntryType::kDirectory && depth <= kMaxLinkDepth) {
+      auto it = node->children.find(parts[i]);
+      if (it != node->children.end()) child = it->second.get();
+    }
+    if (child && child->is_link) {
+      real = RealPath(child->link_target, depth + 1);
+      node = Find(real, true, depth + 1, nullptr);
+    } else {
+      // Below what exists the rest stands as it is.
+      real += "/" + parts[i];
+      node = child;
+    }
+  }
+  return real.empty() ? "/" : real;
+}
+
 MemoryHost::Node* MemoryHost::MakeDirectories(const std::string& abs_path) {
   Node* node = root_.get();
   std::string so_far;
@@ -211,7 +233,7 @@ void MemoryHost::AddSymlink(const std::string& path, const std::string& target,
   node->foreign = foreign;
   node->link_target = target.empty() || target[0] == '/'
                           ? Absolute(target)
-                          : Absolute(Parent(abs) + "/" + target);
+                          : Absolute(RealPath(Parent(abs)) + "/" + target);
   Place(path, std::move(node));
 }
 

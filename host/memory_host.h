@@ -212,6 +212,9 @@ class MemoryHost : public Host {
   bool DotsValid(const std::string& path) const;
   Node* Find(const std::string& path, bool follow_last,
              std::string* error = nullptr) const;
+  // The path with every link above its last name replaced by where it
+  // leads: the directory that a relative link target is read against.
+  std::string RealPath(const std::string& abs_path, int depth = 0) const;
   Node* Find(const std::string& abs_path, bool follow_last, int depth,
              std::string* error) const;
   /// The bytes from offset on, at most max_bytes; the caller logs the read.

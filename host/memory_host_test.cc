@@ -241,6 +241,20 @@ TEST(MemoryHostTest, Symlinks) {
   EXPECT_TRUE(fs.Exists("/t/real"));
 }
 
+// A relative link is read against the directory that holds it, not against
+// the way by which it was made: made as /dirlink/up, it lives in /t.
+TEST(MemoryHostTest, RelativeLinkMadeThroughALinkedDirectory) {
+  MemoryHost fs;
+  fs.AddFile("/t/real", "data");
+  fs.AddFile("/real", "top");
+  fs.AddSymlink("/dirlink", "/t");
+  fs.AddSymlink("/dirlink/up", "real");
+  EXPECT_EQ("data", fs.Contents("/t/up"));
+  // Taking the linked directory's name away leaves the link working.
+  EXPECT_EQ(0, fs.RemoveFile("/dirlink"));
+  EXPECT_EQ("data", fs.Contents("/t/up"));
+}
+
 TEST(MemoryHostTest, RemoveFile) {
   MemoryHost fs;
   fs.AddFile("/x/F", "abc");
