@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <thread>
 
 extern char** environ;
 
@@ -29,6 +30,7 @@ namespace {
 
 // Output is gathered to this size before it goes to the disk.
 constexpr std::size_t kWriteBufferBytes = 64 * 1024;
+constexpr std::uint64_t kStartWriteBytes = 4 * 1024 * 1024;
 
 LocalDateTime ToLocal(time_t seconds) {
   struct tm parts;
@@ -181,6 +183,7 @@ namespace {
 // there, kError (err set) when it cannot be listed.
 ReadStatus EachEntry(const std::string& path,
                      const std::function<void(int, const char*)>& each,
+                     const std::function<void(int)>& before_close,
                      std::string* err) {
   if (!IsPath(path)) return ReadStatus::kNotFound;
   DIR* dir = opendir(path.c_str());
@@ -205,6 +208,7 @@ ReadStatus EachEntry(const std::string& path,
     }
     each(dir_fd, name);
   }
+  if (before_close) before_close(dir_fd);
   closedir(dir);
   if (error == 0) return ReadStatus::kOk;
   *err = Reason(error);
@@ -231,22 +235,69 @@ ReadStatus PosixHost::ListDirectory(const std::string& path,
         sized = true;
         names->emplace_back(name);
       },
-      err);
+      nullptr, err);
   if (status != ReadStatus::kOk) names->clear();
   return status;
 }
 
+namespace {
+
+// Entries are taken from the directory a batch at a time; a large batch is
+// examined by two threads, one half each, since the status of every entry
+// is most of the time a run spends on a large area.
+constexpr std::size_t kStatBatch = 4096;
+constexpr std::size_t kSplitFrom = 256;
+
+// The status of names[begin, end) into statuses, relative to dir_fd.
+void StatRange(int dir_fd, const std::vector<std::string>& names,
+               std::size_t begin, std::size_t end,
+               std::vector<FileStatus>* statuses) {
+  for (std::size_t i = begin; i < end; ++i) {
+    (*statuses)[i] = StatAt(dir_fd, names[i].c_str());
+  }
+}
+
+// The status of the batch's names, then each name and its status to visit,
+// in the order the directory gave them.
+void VisitBatch(int dir_fd, const std::vector<std::string>& names,
+                std::size_t count, std::vector<FileStatus>* statuses,
+                const EntryVisitor& visit) {
+  if (statuses->size() < count) statuses->resize(count);
+  if (count >= kSplitFrom) {
+    const std::size_t half = count / 2;
+    std::thread other(StatRange, dir_fd, std::cref(names), half, count,
+                      statuses);
+    StatRange(dir_fd, names, 0, half, statuses);
+    other.join();
+  } else {
+    StatRange(dir_fd, names, 0, count, statuses);
+  }
+  for (std::size_t i = 0; i < count; ++i) visit(names[i], (*statuses)[i]);
+}
+
+}  // namespace
+
 ReadStatus PosixHost::ListDirectoryWithStatus(const std::string& path,
                                               const EntryVisitor& visit,
                                               std::string* err) {
-  std::string entry_name;
-  return EachEntry(
+  std::vector<std::string> names(kStatBatch);
+  std::vector<FileStatus> statuses;
+  std::size_t count = 0;
+  ReadStatus status = EachEntry(
       path,
-      [&visit, &entry_name](int dir_fd, const char* name) {
-        entry_name.assign(name);
-        visit(entry_name, StatAt(dir_fd, name));
+      [&](int dir_fd, const char* name) {
+        names[count++].assign(name);
+        if (count == kStatBatch) {
+          VisitBatch(dir_fd, names, count, &statuses, visit);
+          count = 0;
+        }
+      },
+      [&](int dir_fd) {
+        if (count > 0) VisitBatch(dir_fd, names, count, &statuses, visit);
+        count = 0;
       },
       err);
+  return status;
 }
 
 ReadStatus PosixHost::ReadFile(const std::string& path, std::string* contents,
@@ -366,9 +417,21 @@ FileHandle PosixHost::OpenForWriting(const std::string& path, OpenMode mode) {
 }
 
 bool PosixHost::Flush(OpenFile* file) {
-  if (file->error == 0 && !file->buffer.empty() &&
-      !WriteAll(file->fd, file->buffer.data(), file->buffer.size())) {
-    file->error = errno != 0 ? errno : EIO;
+  if (file->error == 0 && !file->buffer.empty()) {
+    if (!WriteAll(file->fd, file->buffer.data(), file->buffer.size())) {
+      file->error = errno != 0 ? errno : EIO;
+    } else {
+      file->written += file->buffer.size();
+    }
+  }
+  // A large file is sent on to the disk while the rest is still being made,
+  // so that the sync that ends its writing finds little left to wait for.
+  // Only a hint: what it cannot do the sync does.
+  if (file->error == 0 && file->written - file->started >= kStartWriteBytes) {
+    sync_file_range(file->fd, static_cast<off_t>(file->started),
+                    static_cast<off_t>(file->written - file->started),
+                    SYNC_FILE_RANGE_WRITE);
+    file->started = file->written;
   }
   file->buffer.clear();
   return file->error == 0;

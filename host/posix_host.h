@@ -67,6 +67,8 @@ class PosixHost : public Host {
     int fd = -1;
     std::string buffer;
     int error = 0;  // errno of the first failed write; 0 while none failed
+    std::uint64_t written = 0;  // bytes handed to the system so far
+    std::uint64_t started = 0;  // of those, the bytes sent on to the disk
   };
   bool Flush(OpenFile* file);
   FileHandle AddFile(int fd);

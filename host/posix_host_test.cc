@@ -223,6 +223,31 @@ TEST_F(PosixHostTest, ListingWithStatusGivesWhatStatGives) {
             host.ListDirectoryWithStatus(At("FILE.TXT"), ignore, &err));
 }
 
+// A large directory is examined in batches, by two threads at once: every
+// entry still comes once, in the order the directory gives, with its own
+// status.
+TEST_F(PosixHostTest, LargeListingKeepsOrderAndStatusOfEachEntry) {
+  constexpr int kFiles = 9000;  // more than two batches
+  for (int i = 0; i < kFiles; ++i) {
+    Spit(At("F" + std::to_string(i)), std::string(static_cast<std::size_t>(i % 97), 'x'));
+  }
+  std::vector<std::string> names;
+  std::string err;
+  ASSERT_EQ(ReadStatus::kOk, host.ListDirectory(dir.path, &names, &err));
+  std::vector<std::string> listed;
+  ASSERT_EQ(ReadStatus::kOk,
+            host.ListDirectoryWithStatus(
+                dir.path,
+                [&listed](const std::string& name, const FileStatus& status) {
+                  const std::uint64_t number = std::stoull(name.substr(1));
+                  EXPECT_EQ(EntryType::kFile, status.type) << name;
+                  EXPECT_EQ(number % 97, status.size) << name;
+                  listed.push_back(name);
+                },
+                &err));
+  EXPECT_EQ(names, listed);
+}
+
 TEST_F(PosixHostTest, ReadingAPieceAtAnOffset) {
   Spit(At("A"), "0123456789");
   mkdir(At("B").c_str(), 0755);
