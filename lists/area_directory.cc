@@ -55,6 +55,13 @@ bool InSearchOrder(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+// AreaFile::upper_head of a name.
+std::uint64_t UpperHead(std::string_view name) {
+  char bytes[8] = {};
+  std::memcpy(bytes, name.data(), std::min<std::size_t>(name.size(), 8));
+  return AsciiUpperWord(Load64(bytes));
+}
+
 }  // namespace
 
 std::string DirectoryLookupKey(const std::string& name, Charset charset) {
@@ -87,7 +94,8 @@ void AreaDirectory::Add(std::string_view name, std::uint64_t size,
                         const host::LocalDateTime& modified) {
   AreaFile file;
   file.name_at = static_cast<std::uint32_t>(names_.size());
-  file.name_size = static_cast<std::uint32_t>(name.size());
+  file.name_size = static_cast<std::uint16_t>(name.size());
+  file.upper_head = UpperHead(name);
   file.size = size;
   file.SetModified(modified);
   names_ += name;
@@ -111,6 +119,9 @@ host::ReadStatus AreaDirectory::Read(host::Host& host, const std::string& dir,
   }
   std::sort(files_.begin(), files_.end(),
             [this](const AreaFile& a, const AreaFile& b) {
+              if (a.upper_head != b.upper_head) {
+                return a.upper_head < b.upper_head;
+              }
               return InSearchOrder(Name(a), Name(b));
             });
   Index(charset, long_names);
@@ -139,12 +150,42 @@ void AreaDirectory::AssignLongNames(const std::vector<host::FoundFile>& files,
 
 void AreaDirectory::KeyOf(std::string_view name, std::string* key) const {
   // A long name is found whole; a DOS name also with a "." added.
-  const bool dot =
-      !long_names_ && name.find('.') == std::string_view::npos;
-  key->resize(name.size() + (dot ? 1 : 0));
+  key->resize(name.size() + 1);
   char* out = key->data();
-  for (char c : name) *out++ = CharsetUpCase(charset_, c);
-  if (dot) *out = '.';
+  bool dot = long_names_;
+  for (char c : name) {
+    dot = dot || c == '.';
+    *out++ = CharsetUpCase(charset_, c);
+  }
+  if (dot) {
+    key->pop_back();
+  } else {
+    *out = '.';
+  }
+}
+
+int AreaDirectory::CompareKey(std::string_view name, std::string_view key) const {
+  // Byte by byte as the strings compare, in unsigned order.
+  const std::size_t n = name.size();
+  bool dot = long_names_;
+  std::size_t i = 0;
+  for (; i < n && i < key.size(); ++i) {
+    const char c = CharsetUpCase(charset_, name[i]);
+    dot = dot || name[i] == '.';
+    if (c != key[i]) {
+      return static_cast<unsigned char>(c) < static_cast<unsigned char>(key[i])
+                 ? -1
+                 : 1;
+    }
+  }
+  if (i < n) return 1;  // key ends first
+  if (!dot) {
+    // The name's key ends in the "." that was added.
+    if (i == key.size()) return 1;
+    if (key[i] != '.') return '.' < static_cast<unsigned char>(key[i]) ? -1 : 1;
+    ++i;
+  }
+  return i < key.size() ? -1 : 0;
 }
 
 void AreaDirectory::Index(Charset charset, bool long_names) {
@@ -189,12 +230,11 @@ void AreaDirectory::Index(Charset charset, bool long_names) {
   }
 }
 
-std::size_t AreaDirectory::LowerBoundKey(std::string_view key) {
+std::size_t AreaDirectory::LowerBoundKey(std::string_view key) const {
   std::size_t low = 0, high = files_.size();
   while (low < high) {
     std::size_t mid = low + (high - low) / 2;
-    KeyOf(Name(KeyOrder(mid)), &probe_);
-    if (std::string_view(probe_) < key) {
+    if (CompareKey(Name(KeyOrder(mid)), key) < 0) {
       low = mid + 1;
     } else {
       high = mid;
@@ -223,13 +263,10 @@ const AreaFile* AreaDirectory::Find(std::string_view name) {
   // the one found last is tried before the index is searched.
   if (next_rank_ < files_.size()) {
     const AreaFile& next = files_[KeyOrder(next_rank_)];
-    KeyOf(Name(next), &probe_);
-    if (probe_ == key_) {
-      bool first = next_rank_ == 0;
-      if (!first) {
-        KeyOf(Name(KeyOrder(next_rank_ - 1)), &probe_);
-        first = probe_ != key_;
-      }
+    if (CompareKey(Name(next), key_) == 0) {
+      const bool first =
+          next_rank_ == 0 ||
+          CompareKey(Name(KeyOrder(next_rank_ - 1)), key_) != 0;
       if (first) {
         ++next_rank_;
         return &next;
@@ -242,8 +279,7 @@ const AreaFile* AreaDirectory::Find(std::string_view name) {
   next_rank_ = rank;
   if (rank == files_.size()) return nullptr;
   const AreaFile& file = files_[KeyOrder(rank)];
-  KeyOf(Name(file), &probe_);
-  if (probe_ != key_) return nullptr;
+  if (CompareKey(Name(file), key_) != 0) return nullptr;
   next_rank_ = rank + 1;
   return &file;
 }
@@ -253,8 +289,7 @@ std::vector<std::size_t> AreaDirectory::SameKey(std::string_view name) {
   KeyOf(name, &key_);
   for (std::size_t rank = LowerBoundKey(key_); rank < files_.size(); ++rank) {
     std::size_t at = KeyOrder(rank);
-    KeyOf(Name(at), &probe_);
-    if (probe_ != key_) break;
+    if (CompareKey(Name(at), key_) != 0) break;
     same.push_back(at);
   }
   return same;

@@ -23,14 +23,18 @@ std::string DirectoryLookupKey(const std::string& name,
 /// (AreaDirectory::Name).
 struct AreaFile {
   std::uint64_t size = 0;
+  // The first eight bytes of the name with ASCII letters in capitals, as a
+  // big-endian number (zeros past a shorter name): most names are put in
+  // search order by this alone.
+  std::uint64_t upper_head = 0;
   std::uint32_t name_at = 0;
-  std::uint32_t name_size = 0;
+  std::uint16_t name_size = 0;  // a name has at most 255 bytes
   std::uint8_t month = 1;
   std::uint8_t day = 1;
+  std::int32_t year = 1980;
   std::uint8_t hour = 0;
   std::uint8_t minute = 0;
   std::uint8_t second = 0;
-  std::int32_t year = 1980;
 
   host::LocalDateTime Modified() const;
   void SetModified(const host::LocalDateTime& modified);
@@ -98,11 +102,13 @@ class AreaDirectory {
   void Index(Charset charset, bool long_names);
   // The lookup key of name into *key.
   void KeyOf(std::string_view name, std::string* key) const;
+  // The lookup key of name compared with key (<0, 0, >0), without making it.
+  int CompareKey(std::string_view name, std::string_view key) const;
   std::size_t KeyOrder(std::size_t rank) const {
     return by_key_.empty() ? rank : by_key_[rank];
   }
   // The first rank in key order whose key is not less than key.
-  std::size_t LowerBoundKey(std::string_view key);
+  std::size_t LowerBoundKey(std::string_view key) const;
   const AreaFile* FindPattern(std::string_view pattern, std::size_t wild);
 
   std::vector<AreaFile> files_;
