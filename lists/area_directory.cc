@@ -202,6 +202,7 @@ void AreaDirectory::Index(Charset charset, bool long_names) {
   for (std::size_t i = 0; i < files_.size() && in_order; ++i) {
     KeyOf(Name(i), &key);
     if (i > 0 && key < previous) in_order = false;
+    files_[i].key_repeats = i > 0 && key == previous;
     previous.swap(key);
   }
   if (!in_order) {
@@ -213,7 +214,11 @@ void AreaDirectory::Index(Charset charset, bool long_names) {
     }
     std::sort(keyed.begin(), keyed.end());
     by_key_.reserve(keyed.size());
-    for (const auto& entry : keyed) by_key_.push_back(entry.second);
+    for (std::size_t rank = 0; rank < keyed.size(); ++rank) {
+      by_key_.push_back(keyed[rank].second);
+      files_[keyed[rank].second].key_repeats =
+          rank > 0 && keyed[rank].first == keyed[rank - 1].first;
+    }
   }
   if (long_names_) {
     by_name_.resize(files_.size());
@@ -264,10 +269,7 @@ const AreaFile* AreaDirectory::Find(std::string_view name) {
   if (next_rank_ < files_.size()) {
     const AreaFile& next = files_[KeyOrder(next_rank_)];
     if (CompareKey(Name(next), key_) == 0) {
-      const bool first =
-          next_rank_ == 0 ||
-          CompareKey(Name(KeyOrder(next_rank_ - 1)), key_) != 0;
-      if (first) {
+      if (!next.key_repeats) {
         ++next_rank_;
         return &next;
       }

@@ -35,6 +35,9 @@ struct AreaFile {
   std::uint8_t hour = 0;
   std::uint8_t minute = 0;
   std::uint8_t second = 0;
+  // In the order of the lookup keys, the file before this one has the same
+  // key (a name that differs from it only in letter case).
+  bool key_repeats = false;
 
   host::LocalDateTime Modified() const;
   void SetModified(const host::LocalDateTime& modified);
