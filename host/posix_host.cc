@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -32,10 +33,8 @@ namespace {
 constexpr std::size_t kWriteBufferBytes = 64 * 1024;
 constexpr std::uint64_t kStartWriteBytes = 4 * 1024 * 1024;
 
-LocalDateTime ToLocal(time_t seconds) {
-  struct tm parts;
+LocalDateTime FromParts(const struct tm& parts) {
   LocalDateTime local;
-  if (!localtime_r(&seconds, &parts)) return local;
   local.year = parts.tm_year + 1900;
   local.month = parts.tm_mon + 1;
   local.day = parts.tm_mday;
@@ -43,6 +42,78 @@ LocalDateTime ToLocal(time_t seconds) {
   local.minute = parts.tm_min;
   local.second = parts.tm_sec;
   return local;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}
+
+// The calendar date and time of a count of seconds since 1970-01-01 00:00,
+// with no time zone (the days-to-civil conversion of the proleptic
+// Gregorian calendar).
+LocalDateTime Civil(std::int64_t seconds) {
+  const std::int64_t days = FloorDiv(seconds, 86400);
+  const std::int64_t of_day = seconds - days * 86400;
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = FloorDiv(z, 146097);
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  LocalDateTime local;
+  local.year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+  local.month = static_cast<int>(month);
+  local.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  local.hour = static_cast<int>(of_day / 3600);
+  local.minute = static_cast<int>(of_day / 60 % 60);
+  local.second = static_cast<int>(of_day % 60);
+  return local;
+}
+
+bool SameDateTime(const LocalDateTime& a, const LocalDateTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day &&
+         a.hour == b.hour && a.minute == b.minute && a.second == b.second;
+}
+
+// The files of an area share few days, and the time zone's offset from UTC
+// changes on few of them: the offset is looked up once per UTC day, and a
+// file's local time is then plain arithmetic. A day on which the offset
+// changes, or a zone whose local time is not UTC plus an offset (one that
+// counts leap seconds), takes the system's conversion for every file.
+struct DayOffset {
+  std::int64_t day = 0;
+  bool known = false;   // day has been looked up
+  bool simple = false;  // one offset holds for the whole day
+  long offset = 0;      // seconds east of UTC
+};
+
+LocalDateTime ToLocal(time_t seconds) {
+  constexpr std::size_t kDays = 64;
+  thread_local DayOffset days[kDays];
+  const std::int64_t day = FloorDiv(static_cast<std::int64_t>(seconds), 86400);
+  DayOffset& entry = days[static_cast<std::size_t>(day) % kDays];
+  if (!entry.known || entry.day != day) {
+    entry = DayOffset{};
+    entry.day = day;
+    entry.known = true;
+    const time_t first = static_cast<time_t>(day * 86400);
+    const time_t last = first + 86399;
+    struct tm at_first, at_last;
+    if (localtime_r(&first, &at_first) && localtime_r(&last, &at_last) &&
+        at_first.tm_gmtoff == at_last.tm_gmtoff &&
+        SameDateTime(FromParts(at_first),
+                     Civil(static_cast<std::int64_t>(first) + at_first.tm_gmtoff)) &&
+        SameDateTime(FromParts(at_last),
+                     Civil(static_cast<std::int64_t>(last) + at_last.tm_gmtoff))) {
+      entry.simple = true;
+      entry.offset = at_first.tm_gmtoff;
+    }
+  }
+  if (entry.simple) return Civil(static_cast<std::int64_t>(seconds) + entry.offset);
+  struct tm parts;
+  if (!localtime_r(&seconds, &parts)) return LocalDateTime{};
+  return FromParts(parts);
 }
 
 // Writes all of data to fd, retrying after signals and short writes.
@@ -676,7 +747,12 @@ bool PosixHost::LocaleFormats(std::string* date_format,
   return !date_format->empty() && !time_format->empty();
 }
 
-LocalDateTime PosixHost::Now() { return ToLocal(time(nullptr)); }
+LocalDateTime PosixHost::Now() {
+  const time_t now = time(nullptr);
+  struct tm parts;
+  if (!localtime_r(&now, &parts)) return LocalDateTime{};
+  return FromParts(parts);
+}
 
 std::uint64_t PosixHost::HeapBytesInUse() {
   std::uint64_t bytes = mallinfo2().uordblks;

@@ -17,6 +17,7 @@
 #include <map>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/temp_directory.h"
 
@@ -124,6 +125,64 @@ TEST_F(PosixHostTest, StatTypesAndDates) {
 
   chmod(At("FILE.TXT").c_str(), 0444);
   EXPECT_FALSE(host.Stat(At("FILE.TXT")).owner_writable);
+}
+
+// File dates are local times, and the local time of a file must be the
+// system's own conversion in any zone: across the change to and from summer
+// time, in a zone east and west of UTC, on either side of 1970, and in a
+// zone that counts leap seconds. Each zone is tried in a thread of its own,
+// which starts with nothing remembered of another zone.
+TEST_F(PosixHostTest, FileDatesAreTheSystemsLocalTimeInEveryZone) {
+  const time_t times[] = {
+      0,          -1,          -86400 * 400 + 12345, 760000000,
+      1616893199, 1616893200,  1616896799, 1616896800,  // 2021-03-28 about 01:00 UTC
+      1635638399, 1635638400,  1635641999, 1635642000,  // 2021-10-31 about 01:00 UTC
+      1700000000, 1700003600,  4102444800, 946684799};
+  for (std::size_t i = 0; i < sizeof times / sizeof times[0]; ++i) {
+    Spit(At("F" + std::to_string(i)), "x");
+    struct timeval tv[2] = {{times[i], 0}, {times[i], 0}};
+    ASSERT_EQ(0, utimes(At("F" + std::to_string(i)).c_str(), tv));
+  }
+  // The last two need the system's zone files; without them the zone is
+  // UTC on both sides.
+  for (const char* zone : {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3",
+                           "EST5EDT,M3.2.0,M11.1.0", "<+0545>-5:45",
+                           "right/UTC", "Europe/Berlin"}) {
+    SCOPED_TRACE(zone);
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    setenv("TZ", zone, 1);
+    tzset();
+    std::thread([&] {
+      std::string err;
+      std::map<std::string, FileStatus> listed;
+      ASSERT_EQ(ReadStatus::kOk,
+                host.ListDirectoryWithStatus(
+                    dir.path,
+                    [&listed](const std::string& name, const FileStatus& status) {
+                      listed[name] = status;
+                    },
+                    &err));
+      for (std::size_t i = 0; i < sizeof times / sizeof times[0]; ++i) {
+        SCOPED_TRACE(times[i]);
+        struct tm parts;
+        ASSERT_NE(nullptr, localtime_r(&times[i], &parts));
+        const LocalDateTime& got = listed["F" + std::to_string(i)].modified;
+        EXPECT_EQ(parts.tm_year + 1900, got.year);
+        EXPECT_EQ(parts.tm_mon + 1, got.month);
+        EXPECT_EQ(parts.tm_mday, got.day);
+        EXPECT_EQ(parts.tm_hour, got.hour);
+        EXPECT_EQ(parts.tm_min, got.minute);
+        EXPECT_EQ(parts.tm_sec, got.second);
+      }
+    }).join();
+    if (before) {
+      setenv("TZ", saved.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
 }
 
 TEST_F(PosixHostTest, ListAndRead) {
