@@ -189,8 +189,9 @@ struct Host {
 
   /// Renames from to to in one step (rename(2)): whoever opens to sees the
   /// old file or the new one whole, never a part. A file at to is replaced;
-  /// a directory is not. The directory is then flushed to disk. False (err
-  /// set) when it fails; both files are then as they were.
+  /// a directory is not. The directory is flushed to disk before the
+  /// program ends, once for every name replaced in it. False (err set) when
+  /// it fails; both files are then as they were.
   virtual bool ReplaceFile(const std::string& from, const std::string& to,
                            std::string* err) = 0;
 

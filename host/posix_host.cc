@@ -233,6 +233,7 @@ PosixHost::~PosixHost() {
     Flush(&entry.second);
     close(entry.second.fd);
   }
+  SyncDirectories();
   for (auto& entry : locks_) close(entry.second);
 }
 
@@ -630,14 +631,28 @@ bool PosixHost::ReplaceFile(const std::string& from, const std::string& to,
     *err = Reason(errno);
     return false;
   }
-  // The new name must survive a power loss as well. Some file systems
-  // cannot sync a directory; the rename has happened all the same.
-  int dir = open(DirectoryOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
+  // The new name must survive a power loss as well: its directory is synced
+  // before the program ends, once for all the names replaced in it, since
+  // every sync of a directory waits for the file system's journal.
+  std::string dir = DirectoryOf(to);
+  if (std::find(unsynced_directories_.begin(), unsynced_directories_.end(),
+                dir) == unsynced_directories_.end()) {
+    unsynced_directories_.push_back(std::move(dir));
   }
   return true;
+}
+
+void PosixHost::SyncDirectories() {
+  // Some file systems cannot sync a directory; the renames have happened
+  // all the same.
+  for (const std::string& path : unsynced_directories_) {
+    int dir = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      fsync(dir);
+      close(dir);
+    }
+  }
+  unsynced_directories_.clear();
 }
 
 bool PosixHost::ResolveForWriting(const std::string& path, std::string* target,

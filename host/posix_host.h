@@ -13,8 +13,12 @@ namespace host {
 class PosixHost : public Host {
  public:
   PosixHost();
-  ~PosixHost() override;  // closes (and writes out) files still open, and
-                          // lets go of locks
+  ~PosixHost() override;  // closes (and writes out) files still open,
+                          // syncs the directories, and lets go of locks
+
+  /// Syncs every directory in which ReplaceFile has renamed a file since the
+  /// last call, so that the new names survive a power loss.
+  void SyncDirectories();
 
   FileStatus Stat(const std::string& path) override;
   ReadStatus ListDirectory(const std::string& path,
@@ -75,6 +79,7 @@ class PosixHost : public Host {
   std::map<FileHandle, OpenFile> files_;
   FileHandle next_handle_ = 1;
   std::map<LockHandle, int> locks_;  // lock handle to its descriptor
+  std::vector<std::string> unsynced_directories_;
   LockHandle next_lock_ = 1;
   unsigned umask_ = 022;  // the process's umask, read at start-up
 };
