@@ -9,6 +9,10 @@
 
 namespace {
 
+// Files a listing has room for before it must grow (32 MiB of address
+// space, of which only what the files take is ever used).
+constexpr std::size_t kListingRoom = std::size_t{1} << 20;
+
 // Eight bytes in big-endian order, so that comparing the numbers compares
 // the bytes in byte order.
 std::uint64_t Load64(const char* bytes) {
@@ -107,6 +111,11 @@ host::ReadStatus AreaDirectory::Read(host::Host& host, const std::string& dir,
                                      std::string* err) {
   files_.clear();
   names_.clear();
+  // Room for a large directory at once: memory that is asked for but not
+  // yet written takes no room, while a listing that grows by moving would
+  // write every file it holds several times.
+  files_.reserve(kListingRoom);
+  names_.reserve(kListingRoom * 16);
   auto found = [this](const std::string& name, const host::FileStatus& entry) {
     Add(name, entry.size, entry.modified);
   };
