@@ -1,5 +1,6 @@
 #include "host/text_file.h"
 
+#include <cstring>
 #include <utility>
 
 namespace host {
@@ -42,6 +43,23 @@ FileLineReader::FileLineReader(std::string contents)
   if (ctrl_z != std::string::npos) buffer_.resize(ctrl_z);
 }
 
+std::size_t FileLineReader::LineEnd(std::size_t from) {
+  // The first CR or LF. The next LF is looked for once and remembered, so
+  // that lines ended by CR alone do not search the rest of the buffer for
+  // it again and again; the CR is looked for only up to that LF.
+  const char* text = buffer_.data();
+  if (!lf_known_ || (lf_at_ != std::string::npos && lf_at_ < from)) {
+    const void* lf = std::memchr(text + from, '\n', buffer_.size() - from);
+    lf_at_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text)
+                : std::string::npos;
+    lf_known_ = true;
+  }
+  const std::size_t limit = lf_at_ == std::string::npos ? buffer_.size() : lf_at_;
+  const void* cr = std::memchr(text + from, '\r', limit - from);
+  if (cr) return static_cast<std::size_t>(static_cast<const char*>(cr) - text);
+  return lf_at_;
+}
+
 bool FileLineReader::ReadPiece() {
   if (at_end_) return false;
   ReadStatus read =
@@ -63,17 +81,13 @@ bool FileLineReader::ReadPiece() {
   buffer_.erase(0, pos_);
   pos_ = 0;
   buffer_ += next_piece_;
+  lf_known_ = false;
   return !next_piece_.empty() || !at_end_;
 }
 
 bool FileLineReader::NextWhole(std::string_view* line) {
   for (;;) {
-    std::size_t stop = pos_;
-    const std::size_t size = buffer_.size();
-    while (stop < size && buffer_[stop] != '\r' && buffer_[stop] != '\n') {
-      ++stop;
-    }
-    if (stop == size) stop = std::string::npos;
+    std::size_t stop = LineEnd(pos_);
     // A CR at the end of the buffer may be the first half of a CR LF.
     bool complete = stop != std::string::npos &&
                     (buffer_[stop] == '\n' || stop + 1 < buffer_.size() ||

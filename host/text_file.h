@@ -65,6 +65,8 @@ class FileLineReader {
  private:
   // Appends the next piece; false when there is none (or it failed).
   bool ReadPiece();
+  // Where the line that starts at from ends: its first CR or LF, or npos.
+  std::size_t LineEnd(std::size_t from);
 
   Host* host_ = nullptr;
   std::string path_;
@@ -74,6 +76,9 @@ class FileLineReader {
   std::string buffer_;
   std::string next_piece_;
   std::size_t pos_ = 0;  // first byte of buffer_ not yet delivered
+  bool lf_known_ = false;  // lf_at_ holds the first LF at or after some
+                           // position before pos_ (npos: none in buffer_)
+  std::size_t lf_at_ = 0;
   ReadStatus status_ = ReadStatus::kOk;
   std::string error_;
 };

@@ -32,6 +32,8 @@ TEST(FileLineReaderTest, PiecesSplitLinesAsTheWholeFileDoes) {
       "\x1a" "nothing",
       "long line without an end " + std::string(40, 'x'),
       "CR at the very end\r",
+      "CR\ralone\rends\rlines\nthen LF\nalone\nand\r\nboth\rmixed",
+      "LF\nonly\nlines\n\n",
   };
   MemoryHost fs;
   for (const std::string& contents : cases) {
