@@ -133,8 +133,28 @@ host::ReadStatus AreaDirectory::Read(host::Host& host, const std::string& dir,
               }
               return InSearchOrder(Name(a), Name(b));
             });
+  KeepNamesInOrder();
   Index(charset, long_names);
   return status;
+}
+
+void AreaDirectory::KeepNamesInOrder() {
+  // The names were stored in the order the directory gave them; every pass
+  // after the sort reads them in search order, which would make each name a
+  // miss of the processor's cache in a large listing.
+  constexpr std::size_t kAhead = 8;
+  std::string sorted;
+  sorted.reserve(names_.size());
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (i + kAhead < files_.size()) {
+      __builtin_prefetch(names_.data() + files_[i + kAhead].name_at);
+    }
+    AreaFile& file = files_[i];
+    const auto at = static_cast<std::uint32_t>(sorted.size());
+    sorted.append(names_, file.name_at, file.name_size);
+    file.name_at = at;
+  }
+  names_.swap(sorted);
 }
 
 void AreaDirectory::Assign(const std::vector<host::FoundFile>& files,

@@ -103,6 +103,8 @@ class AreaDirectory {
   void Add(std::string_view name, std::uint64_t size,
            const host::LocalDateTime& modified);
   void Index(Charset charset, bool long_names);
+  // Stores the names in the order of files_.
+  void KeepNamesInOrder();
   // The lookup key of name into *key.
   void KeyOf(std::string_view name, std::string* key) const;
   // The lookup key of name compared with key (<0, 0, >0), without making it.
