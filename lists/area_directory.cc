@@ -288,8 +288,12 @@ const AreaFile* AreaDirectory::Find(std::string_view name) {
   } else {
     // The listing holds no name with a path in it; a pattern with one
     // might still match where the path stands after a wildcard.
-    if (name.find_first_of("\\/:") != std::string_view::npos) return nullptr;
-    std::size_t wild = name.find_first_of("?*");
+    std::size_t wild = std::string_view::npos;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char c = name[i];
+      if (c == '\\' || c == '/' || c == ':') return nullptr;
+      if ((c == '?' || c == '*') && wild == std::string_view::npos) wild = i;
+    }
     if (wild != std::string_view::npos) return FindPattern(name, wild);
   }
   KeyOf(name, &key_);
