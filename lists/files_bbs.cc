@@ -162,6 +162,10 @@ Head MakeHead(std::string_view text, Charset charset) {
 /// before, start with this name" (README beside README.TXT).
 class ListedHeads {
  public:
+  // Room for a large list at once: memory asked for but not written takes
+  // no room, and the heads are never moved as they grow.
+  ListedHeads() { lines_.reserve(std::size_t{1} << 20); }
+
   void AddLine(std::string_view line, Charset charset) {
     lines_.push_back(MakeHead(line, charset));
   }
