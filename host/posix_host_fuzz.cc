@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dir_search.h"
 #include "host/fuzz_mailbox.h"
 #include "host/memory_host.h"
 #include "host/posix_host.h"
@@ -108,6 +109,47 @@ void CompareListing(Pair& p, const std::string& path) {
   std::sort(disk.begin(), disk.end());
   std::sort(model.begin(), model.end());
   Check(disk == model);
+}
+
+// Search patterns for the DOS directory search, against the names above.
+const char* const kPatterns[] = {"*.*", "*",     "?",     "a",  "F.*",
+                                 "*.TXT", "?.???", "f.txt", "D*", "??"};
+constexpr int kPatternCount = 10;
+
+// The same entries in the same order; sizes of files only (a directory's
+// size is the file system's own).
+bool SameFound(const std::vector<host::FoundFile>& disk,
+               const std::vector<host::FoundFile>& model) {
+  if (disk.size() != model.size()) return false;
+  for (std::size_t i = 0; i < disk.size(); ++i) {
+    if (disk[i].name != model[i].name ||
+        disk[i].is_directory != model[i].is_directory ||
+        (!disk[i].is_directory && disk[i].size != model[i].size)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The DOS directory search of dir (a path below the root, or "." for the
+// root itself) with a pattern, directories found or not as code says, and
+// the search for every file of a long-names area: the same answer and the
+// same entries on both sides.
+void CompareSearch(Pair& p, const std::string& dir, std::uint8_t code) {
+  const std::string pattern = kPatterns[code % kPatternCount];
+  const bool with_directories = code / kPatternCount % 2 != 0;
+  const std::string disk_dir = dir == "." ? p.disk_root : p.OnDisk(dir);
+  const std::string model_dir = dir == "." ? p.model_root : p.InModel(dir);
+  std::vector<host::FoundFile> disk, model;
+  std::string err;
+  Check(host::FindFiles(p.disk, disk_dir + "/" + pattern, &disk, &err,
+                        with_directories) ==
+        host::FindFiles(p.model, model_dir + "/" + pattern, &model, &err,
+                        with_directories));
+  Check(SameFound(disk, model));
+  Check(host::FindAllFiles(p.disk, disk_dir, &disk, &err) ==
+        host::FindAllFiles(p.model, model_dir, &model, &err));
+  Check(SameFound(disk, model));
 }
 
 // The file whole or its first max_bytes, then a part of it from offset.
@@ -224,8 +266,9 @@ void Step(Pair& p, Script& s) {
     case 4:
       CompareStat(p, path);
       break;
-    case 5:
+    case 5:  // the listing, then searches with a pattern the op picks
       CompareListing(p, path);
+      CompareSearch(p, path, op / 13);
       break;
     case 6: {
       std::uint8_t max = s.Byte();
@@ -244,6 +287,7 @@ void Step(Pair& p, Script& s) {
       break;
     case 9:
       CompareListing(p, ".");
+      CompareSearch(p, ".", op / 13);
       break;
     case 10: {  // the program renames only files it has just written
       std::string to = PathOf(s.Byte());
