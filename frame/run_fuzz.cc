@@ -2,7 +2,8 @@
 // host/fuzz_mailbox.h), with the host calls it names made to fail. Every run
 // must end with a documented exit code, leave no file open and no lock held,
 // and leave none of its temporary files behind unless deleting one failed.
-// A dry run of the same command line comes first.
+// A dry run of the same command line comes first; it must leave the mailbox
+// exactly as it was.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,29 @@ void Archive(const host::MemoryHost::ChildCall& call, host::MemoryHost& fs) {
   }
 }
 
+// Everything below dir as text: each entry's name, kind, size, permissions,
+// identity, date and contents. Linked directories are not entered (a link
+// may loop); the link itself is noted.
+void Snapshot(const host::MemoryHost& fs, const std::string& dir,
+              std::string* out) {
+  for (const std::string& name : fs.Names(dir)) {
+    const std::string path = dir == "/" ? "/" + name : dir + "/" + name;
+    const host::FileStatus status = fs.Peek(path);
+    const host::LocalDateTime& m = status.modified;
+    *out += path + '|' + std::to_string(static_cast<int>(status.type)) + '|' +
+            std::to_string(fs.IsSymlink(path)) + '|' +
+            std::to_string(status.size) + '|' + std::to_string(fs.Mode(path)) +
+            '|' + std::to_string(status.device) + '|' +
+            std::to_string(status.inode) + '|' + std::to_string(m.year) + '-' +
+            std::to_string(m.month) + '-' + std::to_string(m.day) + ' ' +
+            std::to_string(m.hour) + ':' + std::to_string(m.minute) + ':' +
+            std::to_string(m.second) + '\n';
+    if (fs.IsSymlink(path)) continue;
+    if (status.type == host::EntryType::kFile) *out += fs.Contents(path) + '\n';
+    if (status.type == host::EntryType::kDirectory) Snapshot(fs, path, out);
+  }
+}
+
 // The fault-injecting host, noting the temporary files the run creates.
 class TemporaryRecorder : public host::FaultHost {
  public:
@@ -56,13 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fs.on_child = Archive;
 
   // The dry run first, on the mailbox as it is and without faults: it ends
-  // as documented and leaves nothing open or locked.
+  // as documented, leaves nothing open or locked, and changes nothing.
+  std::string before, after;
+  Snapshot(fs, "/", &before);
   std::vector<const char*> check = {"veldrix", "--check"};
   for (const std::string& arg : box.args) check.push_back(arg.c_str());
   int checked = Run(fs, static_cast<int>(check.size()), check.data());
   fuzz::Check(checked >= exit_code::kOk && checked <= exit_code::kSwapSpace);
   fuzz::Check(fs.OpenFileCount() == 0);
   fuzz::Check(fs.LockCount() == 0);
+  Snapshot(fs, "/", &after);
+  fuzz::Check(before == after);
 
   TemporaryRecorder faults(fs);
   fuzz::PlanFaults(box, faults);
