@@ -33,6 +33,11 @@ class ProtectedFiles {
     if (!host::HostPath(host_, name, &where->path, &err)) {
       return Unreadable(name, err, error);
     }
+    return LookAt(name, where, error);
+  }
+
+  // Look, with where->path already the host path of name.
+  bool LookAt(const std::string& name, Where* where, RunError* error) {
     where->status = host_.Stat(where->path);
     if (where->status.type == host::EntryType::kError) {
       return Unreadable(name, where->status.error, error);
@@ -109,8 +114,11 @@ bool CheckBackups(host::Host& host, const Configuration& config,
       return Fail(error, exit_code::kConfig,
                   WithReason("Couldn't read " + BackupName(list), err));
     }
+    // Its host path is known: a name looked for in every spelling may
+    // have cost a listing of a large directory.
     Where at_backup;
-    if (!files->Look(backup, &at_backup, error) ||
+    at_backup.path = backup_path;
+    if (!files->LookAt(backup, &at_backup, error) ||
         !files->Check(at_backup, backup, error)) {
       return false;
     }
