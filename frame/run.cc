@@ -193,14 +193,15 @@ int RunPhases(RunState& run, bool parsed, const RunError& parse_error) {
                        &error)) {
     return EndWith(run.console, error);
   }
+  KnownBackups known_backups;
   bool done =
       StartLog(run) &&
       FinishConfiguration(run.host, run.console, &config, &error) &&
       LockTempDirectory(run.host, run.console, config.global.TEMPDIR,
                         run.config_file_name, &run.locks, &error) &&
-      CheckOutputsAreNotInputs(run.host, config, &error) &&
+      CheckOutputsAreNotInputs(run.host, config, &error, &known_backups) &&
       RunLists(run.host, run.console, run.country, config, &error,
-               &run.lists) &&
+               &run.lists, &known_backups) &&
       PackLists(run.host, run.console, config.global, &run.swap, &error,
                 &run.packing) &&
       ReleaseSwapFile(run, &error);

@@ -371,7 +371,7 @@ bool ProcessArea(Console& console, ListRun& list_run, const SettingsBlock& area,
   const bool maintained =
       AreaHostPath(list_run.host, area.AREADIR, &host_dir, error) &&
       MaintainFilesBbs(list_run.host, area, &directory, error, counts,
-                       &notes);
+                       &notes, list_run.known_backups);
   if (maintained) {
     for (const std::string& note : notes) console.NoteLine(note);
   }

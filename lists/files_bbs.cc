@@ -101,6 +101,7 @@ bool CopyToBackup(host::Host& h, const std::string& list_path,
 /// too); a larger one is read again, a piece at a time, by the rewrite.
 bool BackUpOrCreate(host::Host& h, const std::string& list,
                     const std::string& list_path,
+                    const KnownBackups* known_backups,
                     std::optional<std::string>* whole, RunError* error) {
   std::string err;
   const bool exists = host::FileExists(h, list, &err);
@@ -115,8 +116,14 @@ bool BackUpOrCreate(host::Host& h, const std::string& list,
     return true;
   }
   std::string backup, backup_path;
-  if (!ResolveBackup(h, list, list_path, &backup, &backup_path, &err) ||
-      !CopyToBackup(h, list_path, backup_path, whole, &err)) {
+  const auto known =
+      known_backups ? known_backups->find(list) : KnownBackups::const_iterator();
+  if (known_backups && known != known_backups->end()) {
+    backup_path = known->second;
+  } else if (!ResolveBackup(h, list, list_path, &backup, &backup_path, &err)) {
+    return ListFailure(error, "Couldn't make backup of " + list, err);
+  }
+  if (!CopyToBackup(h, list_path, backup_path, whole, &err)) {
     return ListFailure(error, "Couldn't make backup of " + list, err);
   }
   return true;
@@ -576,7 +583,8 @@ bool IsWanted(const WantedFilter& filter, std::string_view name) {
 bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
                       AreaDirectory* directory, RunError* error,
                       MaintenanceCounts* counts,
-                      std::vector<std::string>* notes) {
+                      std::vector<std::string>* notes,
+                      const KnownBackups* known_backups) {
   const std::string& list = area.FILESBBS;
   std::vector<std::string> unused_notes;
   if (notes == nullptr) notes = &unused_notes;
@@ -589,7 +597,7 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
     return ListFailure(error, "Couldn't read " + list, err);
   }
   std::optional<std::string> whole;
-  if (!BackUpOrCreate(h, list, list_path, &whole, error) ||
+  if (!BackUpOrCreate(h, list, list_path, known_backups, &whole, error) ||
       !ListAreaDirectory(h, area, directory, error)) {
     return false;
   }

@@ -2,6 +2,7 @@
 #define VELDRIX_LISTS_FILES_BBS_H_
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,14 @@ struct MaintenanceCounts {
   std::size_t appended = 0;     // entries appended for new files
 };
 
+/// The host path of each description list's backup, by the list's name, as
+/// the output check resolved it before the run wrote anything. A backup
+/// that is not there yet is looked for in every spelling, which lists its
+/// directory; the maintenance takes the path from here instead of listing
+/// it again. Nothing the run writes before can be a spelling of a backup:
+/// the check refuses any output that would be one.
+using KnownBackups = std::map<std::string, std::string>;
+
 /// Brings the area's description list (area.FILESBBS, already joined with
 /// AREADIR) up to date, and fills directory with the area directory as the
 /// directory search (AREADIR + "*.*") found it after the list was backed up
@@ -65,10 +74,12 @@ struct MaintenanceCounts {
 /// beside the file they replace and renamed over it once complete and on
 /// the disk, so that at every instant the list or its backup holds the
 /// whole list as it was before the run; a failure leaves no temporary file.
-/// With counts, what it did is counted there.
+/// With counts, what it did is counted there. known_backups, when given,
+/// holds the backup host paths that the output check found (KnownBackups).
 bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
                       AreaDirectory* directory, RunError* error,
                       MaintenanceCounts* counts = nullptr,
-                      std::vector<std::string>* notes = nullptr);
+                      std::vector<std::string>* notes = nullptr,
+                      const KnownBackups* known_backups = nullptr);
 
 #endif  // VELDRIX_LISTS_FILES_BBS_H_

@@ -99,7 +99,8 @@ class ProtectedFiles {
 // then on the backup is protected as well, so that no list and no other
 // list's backup replaces it.
 bool CheckBackups(host::Host& host, const Configuration& config,
-                  ProtectedFiles* files, RunError* error) {
+                  ProtectedFiles* files, RunError* error,
+                  KnownBackups* known_backups) {
   std::set<std::string> backed_up;
   for (const std::string& list : config.description_lists) {
     Where where;
@@ -114,6 +115,7 @@ bool CheckBackups(host::Host& host, const Configuration& config,
       return Fail(error, exit_code::kConfig,
                   WithReason("Couldn't read " + BackupName(list), err));
     }
+    if (known_backups != nullptr) (*known_backups)[list] = backup_path;
     // Its host path is known: a name looked for in every spelling may
     // have cost a listing of a large directory.
     Where at_backup;
@@ -130,7 +132,7 @@ bool CheckBackups(host::Host& host, const Configuration& config,
 }  // namespace
 
 bool CheckOutputsAreNotInputs(host::Host& host, const Configuration& config,
-                              RunError* error) {
+                              RunError* error, KnownBackups* known_backups) {
   ProtectedFiles files(host);
   for (const std::string& name : config.input_files) {
     if (!files.Add(name, error)) return false;
@@ -138,7 +140,7 @@ bool CheckOutputsAreNotInputs(host::Host& host, const Configuration& config,
   for (const std::string& list : config.description_lists) {
     if (!files.Add(list, error)) return false;
   }
-  if (!CheckBackups(host, config, &files, error)) return false;
+  if (!CheckBackups(host, config, &files, error, known_backups)) return false;
 
   const SettingsBlock& s = config.global;
   std::vector<std::pair<Where, std::string>> lists;

@@ -3,6 +3,7 @@
 
 #include "config/configuration.h"
 #include "console/run_error.h"
+#include "lists/files_bbs.h"
 
 namespace host {
 struct Host;
@@ -18,8 +19,10 @@ struct Host;
 /// description lists must not share one backup). Files are judged by device
 /// and inode, and by name (ignoring ASCII case) where they are not there
 /// yet. A name that cannot be examined fails with "Couldn't read " and the
-/// reason.
+/// reason. known_backups, when given, receives the host path of each backup
+/// it resolved, for the maintenance (KnownBackups).
 bool CheckOutputsAreNotInputs(host::Host& host, const Configuration& config,
-                              RunError* error);
+                              RunError* error,
+                              KnownBackups* known_backups = nullptr);
 
 #endif  // VELDRIX_LISTS_OUTPUT_GUARD_H_

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,6 +125,9 @@ struct ListRun {
   NewList* new_list = nullptr;
   JsonList* json_list = nullptr;
   std::string line;  // the line being written, its buffer reused
+  /// The backups' host paths from the output check, by description list
+  /// name (KnownBackups in files_bbs.h), when it was made.
+  const std::map<std::string, std::string>* known_backups = nullptr;
 };
 
 /// One entry of a description list as the lists show it.

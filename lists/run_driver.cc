@@ -233,10 +233,11 @@ bool SetUpCharsets(ListRun& list_run, const SettingsBlock& global,
 
 bool RunLists(host::Host& host, Console& console, const CountryFormat& country,
               const Configuration& config, RunError* error,
-              ListsReport* report) {
+              ListsReport* report, const KnownBackups* known_backups) {
   ListsReport unused;
   if (report == nullptr) report = &unused;
   ListRun list_run(host, country);
+  list_run.known_backups = known_backups;
   NewList new_list;
   JsonList json_list;
   new_list.list.name = config.global.NEWLISTNAME;

@@ -39,6 +39,7 @@ struct ListsReport {
 /// did is told there, up to a failure.
 bool RunLists(host::Host& host, Console& console, const CountryFormat& country,
               const Configuration& config, RunError* error,
-              ListsReport* report = nullptr);
+              ListsReport* report = nullptr,
+              const KnownBackups* known_backups = nullptr);
 
 #endif  // VELDRIX_LISTS_RUN_DRIVER_H_

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/memory_mailbox.h"
@@ -265,6 +266,33 @@ TEST(Maintenance, SecondRunBacksUpTheFirstRunsList) {
   EXPECT_EQ(CrLf({"", "FOO.ZIP", "bar.zip"}), box.Read("AREA/files.bbs"));
   ASSERT_EQ(0, box.Run().exit_code);
   EXPECT_EQ(CrLf({"", "FOO.ZIP", "BAR.ZIP"}), box.Read("AREA/files.bbs"));
+}
+
+// A backup that is not there yet is looked for in every spelling, which
+// lists its directory: that is done once, by the check before the run, and
+// the maintenance takes the path it found. A spelling that is there in
+// other letter case is the backup that is replaced.
+TEST(Maintenance, BackupIsLookedForOnceInEverySpelling) {
+  for (const char* existing : {"", "Files.Bak"}) {
+    SCOPED_TRACE(existing);
+    MemoryMailbox box;
+    box.dry_run_too = false;  // its own check would list the directory too
+    WriteTemplates(box, {}, {}, {}, {});
+    WriteFileMasks(box, {"*.ZIP"}, {});
+    box.Write("AREA/FOO.ZIP", "f");
+    box.Write("AREA/files.bbs", CrLf({"FOO.ZIP  foo"}));
+    if (*existing != '\0') box.Write(std::string("AREA/") + existing, "old");
+    box.Write("VELDRIX.CFG", CrLf(AreaConfig({}, {})));
+    box.host().directories_listed.clear();
+    ASSERT_EQ(0, box.Run().exit_code);
+    // Once for the backup's spelling, once with each file's status.
+    EXPECT_EQ(2, std::count(box.host().directories_listed.begin(),
+                            box.host().directories_listed.end(),
+                            box.Path("AREA")));
+    const std::string backup = *existing != '\0' ? existing : "files.bak";
+    EXPECT_EQ(CrLf({"FOO.ZIP  foo"}), box.Read("AREA/" + backup));
+    EXPECT_EQ((Lines{"FOO.ZIP", backup, "files.bbs"}), box.Names("AREA"));
+  }
 }
 
 struct DatedFile {
