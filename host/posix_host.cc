@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -77,38 +78,49 @@ bool SameDateTime(const LocalDateTime& a, const LocalDateTime& b) {
 }
 
 // The files of an area share few days, and the time zone's offset from UTC
-// changes on few of them: the offset is looked up once per UTC day, and a
-// file's local time is then plain arithmetic. A day on which the offset
+// changes on few of them: a day seen a second time has its offset looked up
+// once, and a file's local time on that day is then plain arithmetic (a day
+// seen once costs one conversion, as before). A day on which the offset
 // changes, or a zone whose local time is not UTC plus an offset (one that
-// counts leap seconds), takes the system's conversion for every file.
+// counts leap seconds), takes the system's conversion for every file. The
+// zone is taken as fixed for the life of the process.
 struct DayOffset {
   std::int64_t day = 0;
-  bool known = false;   // day has been looked up
-  bool simple = false;  // one offset holds for the whole day
+  int seen = 0;         // 0: empty; 1: day seen once; 2: looked up
+  bool simple = false;  // looked up, and one offset holds for the whole day
   long offset = 0;      // seconds east of UTC
 };
 
+// Looks the day up: whether one offset holds from its first second to its
+// last, and the local time is then UTC plus that offset.
+void LookUpDay(DayOffset* entry) {
+  entry->seen = 2;
+  const time_t first = static_cast<time_t>(entry->day * 86400);
+  const time_t last = first + 86399;
+  struct tm at_first, at_last;
+  if (localtime_r(&first, &at_first) && localtime_r(&last, &at_last) &&
+      at_first.tm_gmtoff == at_last.tm_gmtoff &&
+      SameDateTime(FromParts(at_first),
+                   Civil(static_cast<std::int64_t>(first) + at_first.tm_gmtoff)) &&
+      SameDateTime(FromParts(at_last),
+                   Civil(static_cast<std::int64_t>(last) + at_last.tm_gmtoff))) {
+    entry->simple = true;
+    entry->offset = at_first.tm_gmtoff;
+  }
+}
+
 LocalDateTime ToLocal(time_t seconds) {
-  constexpr std::size_t kDays = 64;
-  thread_local DayOffset days[kDays];
+  constexpr std::size_t kDays = 4096;  // eleven years of days apart
+  thread_local std::vector<DayOffset> days(kDays);
   const std::int64_t day = FloorDiv(static_cast<std::int64_t>(seconds), 86400);
-  DayOffset& entry = days[static_cast<std::size_t>(day) % kDays];
-  if (!entry.known || entry.day != day) {
+  const auto slots = static_cast<std::int64_t>(kDays);
+  DayOffset& entry = days[static_cast<std::size_t>((day % slots + slots) % slots)];
+  if (entry.seen == 0 || entry.day != day) {
     entry = DayOffset{};
     entry.day = day;
-    entry.known = true;
-    const time_t first = static_cast<time_t>(day * 86400);
-    const time_t last = first + 86399;
-    struct tm at_first, at_last;
-    if (localtime_r(&first, &at_first) && localtime_r(&last, &at_last) &&
-        at_first.tm_gmtoff == at_last.tm_gmtoff &&
-        SameDateTime(FromParts(at_first),
-                     Civil(static_cast<std::int64_t>(first) + at_first.tm_gmtoff)) &&
-        SameDateTime(FromParts(at_last),
-                     Civil(static_cast<std::int64_t>(last) + at_last.tm_gmtoff))) {
-      entry.simple = true;
-      entry.offset = at_first.tm_gmtoff;
-    }
+    entry.seen = 1;
+  } else if (entry.seen == 1) {
+    LookUpDay(&entry);
   }
   if (entry.simple) return Civil(static_cast<std::int64_t>(seconds) + entry.offset);
   struct tm parts;

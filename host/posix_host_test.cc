@@ -153,27 +153,32 @@ TEST_F(PosixHostTest, FileDatesAreTheSystemsLocalTimeInEveryZone) {
     const std::string saved = before ? before : "";
     setenv("TZ", zone, 1);
     tzset();
+    // Twice in the thread: a day met again is converted from what was
+    // remembered of it.
     std::thread([&] {
-      std::string err;
-      std::map<std::string, FileStatus> listed;
-      ASSERT_EQ(ReadStatus::kOk,
-                host.ListDirectoryWithStatus(
-                    dir.path,
-                    [&listed](const std::string& name, const FileStatus& status) {
-                      listed[name] = status;
-                    },
-                    &err));
-      for (std::size_t i = 0; i < sizeof times / sizeof times[0]; ++i) {
-        SCOPED_TRACE(times[i]);
-        struct tm parts;
-        ASSERT_NE(nullptr, localtime_r(&times[i], &parts));
-        const LocalDateTime& got = listed["F" + std::to_string(i)].modified;
-        EXPECT_EQ(parts.tm_year + 1900, got.year);
-        EXPECT_EQ(parts.tm_mon + 1, got.month);
-        EXPECT_EQ(parts.tm_mday, got.day);
-        EXPECT_EQ(parts.tm_hour, got.hour);
-        EXPECT_EQ(parts.tm_min, got.minute);
-        EXPECT_EQ(parts.tm_sec, got.second);
+      for (int pass = 0; pass < 2; ++pass) {
+        std::string err;
+        std::map<std::string, FileStatus> listed;
+        ASSERT_EQ(ReadStatus::kOk,
+                  host.ListDirectoryWithStatus(
+                      dir.path,
+                      [&listed](const std::string& name,
+                                const FileStatus& status) {
+                        listed[name] = status;
+                      },
+                      &err));
+        for (std::size_t i = 0; i < sizeof times / sizeof times[0]; ++i) {
+          SCOPED_TRACE(times[i]);
+          struct tm parts;
+          ASSERT_NE(nullptr, localtime_r(&times[i], &parts));
+          const LocalDateTime& got = listed["F" + std::to_string(i)].modified;
+          EXPECT_EQ(parts.tm_year + 1900, got.year);
+          EXPECT_EQ(parts.tm_mon + 1, got.month);
+          EXPECT_EQ(parts.tm_mday, got.day);
+          EXPECT_EQ(parts.tm_hour, got.hour);
+          EXPECT_EQ(parts.tm_min, got.minute);
+          EXPECT_EQ(parts.tm_sec, got.second);
+        }
       }
     }).join();
     if (before) {
