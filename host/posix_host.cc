@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -169,7 +170,12 @@ bool IsNotThere(int error) {
          error == ENAMETOOLONG;
 }
 
-std::string Reason(int error) { return std::strerror(error); }
+// strerror_r: the status of a large directory's entries is taken by two
+// threads at once.
+std::string Reason(int error) {
+  char buffer[256];
+  return strerror_r(error, buffer, sizeof buffer);
+}
 
 // The status of name relative to the directory dir_fd (AT_FDCWD: the
 // current one), as Stat gives it. One call for the usual entry; a link is
@@ -347,15 +353,19 @@ void VisitBatch(int dir_fd, const std::vector<std::string>& names,
                 std::size_t count, std::vector<FileStatus>* statuses,
                 const EntryVisitor& visit) {
   if (statuses->size() < count) statuses->resize(count);
+  std::thread other;
+  std::size_t half = count;
   if (count >= kSplitFrom) {
-    const std::size_t half = count / 2;
-    std::thread other(StatRange, dir_fd, std::cref(names), half, count,
-                      statuses);
-    StatRange(dir_fd, names, 0, half, statuses);
-    other.join();
-  } else {
-    StatRange(dir_fd, names, 0, count, statuses);
+    half = count / 2;
+    try {
+      other = std::thread(StatRange, dir_fd, std::cref(names), half, count,
+                          statuses);
+    } catch (const std::system_error&) {
+      half = count;  // no thread to be had: this one takes them all
+    }
   }
+  StatRange(dir_fd, names, 0, half, statuses);
+  if (other.joinable()) other.join();
   for (std::size_t i = 0; i < count; ++i) visit(names[i], (*statuses)[i]);
 }
 
