@@ -374,12 +374,13 @@ void VisitBatch(int dir_fd, const std::vector<std::string>& names,
 ReadStatus PosixHost::ListDirectoryWithStatus(const std::string& path,
                                               const EntryVisitor& visit,
                                               std::string* err) {
-  std::vector<std::string> names(kStatBatch);
+  std::vector<std::string> names;  // reused from batch to batch
   std::vector<FileStatus> statuses;
   std::size_t count = 0;
   ReadStatus status = EachEntry(
       path,
       [&](int dir_fd, const char* name) {
+        if (count == names.size()) names.emplace_back();
         names[count++].assign(name);
         if (count == kStatBatch) {
           VisitBatch(dir_fd, names, count, &statuses, visit);

@@ -12,6 +12,8 @@ namespace {
 // Files a listing has room for before it must grow (32 MiB of address
 // space, of which only what the files take is ever used).
 constexpr std::size_t kListingRoom = std::size_t{1} << 20;
+// Room a listing starts with.
+constexpr std::size_t kFirstRoom = 4096;
 
 // Eight bytes in big-endian order, so that comparing the numbers compares
 // the bytes in byte order.
@@ -96,6 +98,18 @@ void AreaFile::SetModified(const host::LocalDateTime& modified) {
 
 void AreaDirectory::Add(std::string_view name, std::uint64_t size,
                         const host::LocalDateTime& modified) {
+  // A directory that outgrows its first few thousand files gets room for a
+  // large one at once: memory that is asked for but not yet written takes
+  // no room, while a listing that grows by moving would write every file it
+  // holds several times.
+  if (files_.size() == files_.capacity()) {
+    files_.reserve(files_.empty() ? kFirstRoom
+                                  : std::max(kListingRoom, 2 * files_.size()));
+  }
+  if (names_.size() + name.size() > names_.capacity()) {
+    names_.reserve(std::max(names_.size() + name.size(),
+                            files_.capacity() * 16));
+  }
   AreaFile file;
   file.name_at = static_cast<std::uint32_t>(names_.size());
   file.name_size = static_cast<std::uint16_t>(name.size());
@@ -111,11 +125,6 @@ host::ReadStatus AreaDirectory::Read(host::Host& host, const std::string& dir,
                                      std::string* err) {
   files_.clear();
   names_.clear();
-  // Room for a large directory at once: memory that is asked for but not
-  // yet written takes no room, while a listing that grows by moving would
-  // write every file it holds several times.
-  files_.reserve(kListingRoom);
-  names_.reserve(kListingRoom * 16);
   auto found = [this](const std::string& name, const host::FileStatus& entry) {
     Add(name, entry.size, entry.modified);
   };

@@ -169,11 +169,15 @@ Head MakeHead(std::string_view text, Charset charset) {
 /// before, start with this name" (README beside README.TXT).
 class ListedHeads {
  public:
-  // Room for a large list at once: memory asked for but not written takes
-  // no room, and the heads are never moved as they grow.
-  ListedHeads() { lines_.reserve(std::size_t{1} << 20); }
-
   void AddLine(std::string_view line, Charset charset) {
+    // A list that outgrows its first few thousand lines gets room for a
+    // large one at once: memory asked for but not written takes no room,
+    // and the heads are not moved again and again as they grow.
+    if (lines_.size() == lines_.capacity()) {
+      lines_.reserve(lines_.empty() ? 4096
+                                    : std::max(std::size_t{1} << 20,
+                                               2 * lines_.size()));
+    }
     lines_.push_back(MakeHead(line, charset));
   }
   /// Called once every line is in, before the first Listed.
