@@ -9,12 +9,6 @@
 
 namespace {
 
-// Files a listing has room for before it must grow (32 MiB of address
-// space, of which only what the files take is ever used).
-constexpr std::size_t kListingRoom = std::size_t{1} << 20;
-// Room a listing starts with.
-constexpr std::size_t kFirstRoom = 4096;
-
 // Eight bytes in big-endian order, so that comparing the numbers compares
 // the bytes in byte order.
 std::uint64_t Load64(const char* bytes) {
@@ -98,14 +92,8 @@ void AreaFile::SetModified(const host::LocalDateTime& modified) {
 
 void AreaDirectory::Add(std::string_view name, std::uint64_t size,
                         const host::LocalDateTime& modified) {
-  // A directory that outgrows its first few thousand files gets room for a
-  // large one at once: memory that is asked for but not yet written takes
-  // no room, while a listing that grows by moving would write every file it
-  // holds several times.
-  if (files_.size() == files_.capacity()) {
-    files_.reserve(files_.empty() ? kFirstRoom
-                                  : std::max(kListingRoom, 2 * files_.size()));
-  }
+  MakeRoomInListing(&files_);
+  // The names grow with the files: sixteen bytes a file.
   if (names_.size() + name.size() > names_.capacity()) {
     names_.reserve(std::max(names_.size() + name.size(),
                             files_.capacity() * 16));

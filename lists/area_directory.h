@@ -1,6 +1,7 @@
 #ifndef VELDRIX_LISTS_AREA_DIRECTORY_H_
 #define VELDRIX_LISTS_AREA_DIRECTORY_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -17,6 +18,19 @@
 /// the DOS search takes FOO and FOO. for the same name.
 std::string DirectoryLookupKey(const std::string& name,
                                Charset charset = Charset::kCp437);
+
+/// Makes room in a vector that is about to take one more item of a listing
+/// that may grow large: a few thousand at first, then room for a million at
+/// once. Memory that is asked for but not yet written takes no room, while a
+/// vector that grows by moving writes everything it holds several times.
+template <typename Item>
+void MakeRoomInListing(std::vector<Item>* items) {
+  constexpr std::size_t kFirstRoom = 4096;
+  constexpr std::size_t kLargeRoom = std::size_t{1} << 20;
+  if (items->size() < items->capacity()) return;
+  items->reserve(items->empty() ? kFirstRoom
+                                : std::max(kLargeRoom, 2 * items->size()));
+}
 
 /// One file of an area directory, kept small: an area may hold a million of
 /// them. Its name lies in the directory's one block of names

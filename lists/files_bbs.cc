@@ -170,14 +170,7 @@ Head MakeHead(std::string_view text, Charset charset) {
 class ListedHeads {
  public:
   void AddLine(std::string_view line, Charset charset) {
-    // A list that outgrows its first few thousand lines gets room for a
-    // large one at once: memory asked for but not written takes no room,
-    // and the heads are not moved again and again as they grow.
-    if (lines_.size() == lines_.capacity()) {
-      lines_.reserve(lines_.empty() ? 4096
-                                    : std::max(std::size_t{1} << 20,
-                                               2 * lines_.size()));
-    }
+    MakeRoomInListing(&lines_);
     lines_.push_back(MakeHead(line, charset));
   }
   /// Called once every line is in, before the first Listed.

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "console/run_error.h"
 #include "host/host.h"
 #include "host/replacement.h"
+#include "lists/files_bbs.h"
 #include "templates/template_engine.h"
 #include "util/charset.h"
 
@@ -125,9 +125,8 @@ struct ListRun {
   NewList* new_list = nullptr;
   JsonList* json_list = nullptr;
   std::string line;  // the line being written, its buffer reused
-  /// The backups' host paths from the output check, by description list
-  /// name (KnownBackups in files_bbs.h), when it was made.
-  const std::map<std::string, std::string>* known_backups = nullptr;
+  /// The backups' host paths from the output check, when it was made.
+  const KnownBackups* known_backups = nullptr;
 };
 
 /// One entry of a description list as the lists show it.
