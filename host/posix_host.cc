@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -141,6 +142,31 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(done);
   }
   return true;
+}
+
+// first and then second in one system call where the system takes them
+// whole: a buffer and the piece that overflows it go out without a copy.
+bool WriteAllTwo(int fd, std::string_view first, std::string_view second) {
+  while (!first.empty()) {
+    struct iovec parts[2] = {
+        {const_cast<char*>(first.data()), first.size()},
+        {const_cast<char*>(second.data()), second.size()},
+    };
+    ssize_t done = writev(fd, parts, second.empty() ? 1 : 2);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    std::size_t taken = static_cast<std::size_t>(done);
+    if (taken < first.size()) {
+      first.remove_prefix(taken);
+      continue;
+    }
+    taken -= first.size();
+    first = {};
+    second.remove_prefix(taken);
+  }
+  return WriteAll(fd, second.data(), second.size());
 }
 
 // Opens without blocking (a fifo without a reader would hang the run), then
@@ -511,12 +537,12 @@ FileHandle PosixHost::OpenForWriting(const std::string& path, OpenMode mode) {
   return AddFile(fd);
 }
 
-bool PosixHost::Flush(OpenFile* file) {
-  if (file->error == 0 && !file->buffer.empty()) {
-    if (!WriteAll(file->fd, file->buffer.data(), file->buffer.size())) {
+bool PosixHost::Flush(OpenFile* file, std::string_view more) {
+  if (file->error == 0 && (!file->buffer.empty() || !more.empty())) {
+    if (!WriteAllTwo(file->fd, file->buffer, more)) {
       file->error = errno != 0 ? errno : EIO;
     } else {
-      file->written += file->buffer.size();
+      file->written += file->buffer.size() + more.size();
     }
   }
   // A large file is sent on to the disk while the rest is still being made,
@@ -536,9 +562,13 @@ bool PosixHost::Write(FileHandle file, std::string_view data) {
   auto it = files_.find(file);
   if (it == files_.end() || it->second.error != 0) return false;
   OpenFile& open_file = it->second;
-  open_file.buffer.append(data);
-  if (open_file.buffer.size() >= kWriteBufferBytes) return Flush(&open_file);
-  return true;
+  if (open_file.buffer.size() + data.size() < kWriteBufferBytes) {
+    open_file.buffer.append(data);
+    return true;
+  }
+  // The piece that fills the buffer goes out with it from where it lies: a
+  // large piece is not copied.
+  return Flush(&open_file, data);
 }
 
 bool PosixHost::Close(FileHandle file) {

@@ -1,6 +1,7 @@
 #ifndef VELDRIX_TEMPLATES_WRAP_H_
 #define VELDRIX_TEMPLATES_WRAP_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,25 @@ std::vector<std::string> WrapEntryLine(const std::string& line,
                                        const SettingsBlock& settings,
                                        int indent,
                                        Charset charset = Charset::kCp437);
+
+/// One line on its way through WrapEntryLine, a piece at a time: the same
+/// pieces, with no copy of the line and no new string per piece.
+struct WrapCursor {
+  const std::string* line = nullptr;
+  std::size_t at = 0;  // where the next piece begins in *line
+  bool started = false;
+  int width = 0;   // WRAPWIDTH
+  int indent = 0;  // of the continuation lines
+  Charset charset = Charset::kCp437;
+};
+
+/// A cursor at the start of line, which must outlive it.
+WrapCursor StartWrap(const std::string& line, const SettingsBlock& settings,
+                     int indent, Charset charset);
+
+/// The next piece of the line into *piece (its buffer reused); false when
+/// the line is done. A line always has a first piece, the empty line too.
+bool NextWrapPiece(WrapCursor* cursor, std::string* piece);
 
 /// WrapEntryLine with EntryIndent.
 std::vector<std::string> WrapEntryLine(const std::string& line,

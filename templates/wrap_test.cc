@@ -101,4 +101,50 @@ TEST(WrapEntryLineTest, WidthsFollowTheSettings) {
   EXPECT_EQ(expected, WrapEntryLine(line, settings));
 }
 
+// The cursor cuts a line where a copy of its rest, cut piece by piece with
+// CutPiece, is cut: in every character set, with multi-byte characters at
+// the cuts, a malformed byte, widths below one and continuation lines that
+// outgrow 255 characters.
+TEST(WrapCursorTest, CutsAsCutPieceDoes) {
+  auto reference = [](const std::string& line, int width, int indent,
+                      Charset charset) {
+    std::vector<std::string> pieces;
+    std::string rest = line;
+    pieces.push_back(CutPiece(charset, &rest, width + indent));
+    while (!rest.empty()) {
+      pieces.push_back(CutShort(
+          charset, std::string(static_cast<std::size_t>(indent), ' ') +
+                       CutPiece(charset, &rest, width)));
+    }
+    return pieces;
+  };
+  const std::string e_acute = "\xC3\xA9";  // one character in UTF-8
+  const std::string lines[] = {
+      "",
+      "short",
+      std::string(69, 'a') + " " + std::string(30, 'b'),
+      std::string(200, 'x'),
+      "aa bb  cc   dd " + std::string(40, 'e') + " f",
+      std::string(30, 'n') + e_acute + e_acute + " " + e_acute +
+          std::string(20, 'z') + e_acute + " tail",
+      std::string(10, 'q') + "\xC3" + std::string(10, 'r') + " \xE2\x82",
+  };
+  const int widths[] = {0, 1, 3, 7, 47, 255};
+  const int indents[] = {0, 5, 32, 250, 300};
+  for (Charset charset : {Charset::kCp437, Charset::kUtf8}) {
+    for (const std::string& line : lines) {
+      for (int width : widths) {
+        for (int indent : indents) {
+          SCOPED_TRACE(line + " / " + std::to_string(width) + " / " +
+                       std::to_string(indent));
+          SettingsBlock settings;
+          settings.WRAPWIDTH = static_cast<std::uint8_t>(width);
+          EXPECT_EQ(reference(line, width, indent, charset),
+                    WrapEntryLine(line, settings, indent, charset));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
