@@ -212,6 +212,17 @@ bool WriteToOtherLists(ListRun& list_run, const SettingsBlock& area,
          JsonListLine(list_run, area, std::string(line), entry, error);
 }
 
+// Ends the area's entry lines, written or not: lines gathered before a
+// failure were written before it, so a failure to write them is the one
+// that counts.
+bool EndEntries(ListRun& list_run, EntryLines& lines, bool written,
+                RunError* error) {
+  if (written) return EndEntryLines(list_run, lines, error);
+  RunError earlier;
+  if (!EndEntryLines(list_run, lines, &earlier)) *error = earlier;
+  return false;
+}
+
 // Every line of the description list to the file lists, read a piece at a
 // time: entries as EntryLine makes them, every other line exactly as read.
 bool WriteEntries(ListRun& list_run, const SettingsBlock& area,
@@ -221,6 +232,9 @@ bool WriteEntries(ListRun& list_run, const SettingsBlock& area,
   context.counted = CountedLists(area);
   context.today = list_run.host.Now();
   const bool others = WritesOtherLists(list_run);
+  const int indent = EntryIndent(area);
+  EntryLines lines;
+  BeginEntryLines(list_run, area, &lines);
   host::FileLineReader reader(list_run.host, path);
   std::string_view line;
   ListedEntry listed;
@@ -233,19 +247,19 @@ bool WriteEntries(ListRun& list_run, const SettingsBlock& area,
     } else {
       context.entry.assign(line);
     }
-    if (!WriteListLine(list_run, area, context.entry, LineScope::kArea,
-                       LinePart::kEntry, true, error) ||
+    if (!WriteEntryLine(list_run, lines, context.entry, indent, error) ||
         (others &&
          !WriteToOtherLists(list_run, area, context.entry, line,
-                            is_entry ? &listed : nullptr, EntryIndent(area),
-                            error))) {
-      return false;
+                            is_entry ? &listed : nullptr, indent, error))) {
+      return EndEntries(list_run, lines, false, error);
     }
   }
   if (reader.status() != host::ReadStatus::kOk) {
-    return AreaReadFailure(error, area.FILESBBS, reader.error());
+    return EndEntries(list_run, lines, AreaReadFailure(error, area.FILESBBS,
+                                                       reader.error()),
+                      error);
   }
-  return true;
+  return EndEntries(list_run, lines, true, error);
 }
 
 // LONGNAMES: every line of the description list to the file lists. An
@@ -266,6 +280,8 @@ bool WriteLongEntries(ListRun& list_run, const SettingsBlock& area,
   std::string_view line, line_end;
   LongEntry entry;
   ListedEntry listed;
+  EntryLines lines;
+  BeginEntryLines(list_run, area, &lines);
   while (reader.Next(&line, &line_end)) {
     int name_width = area.NAMEWIDTH;
     std::string out;
@@ -285,15 +301,15 @@ bool WriteLongEntries(ListRun& list_run, const SettingsBlock& area,
     } else {
       out = CutShort(charset, std::string(line));
     }
-    if (!WriteWrappedLine(list_run, area, out, name_width + after_name,
-                          error) ||
+    if (!WriteEntryLine(list_run, lines, out, name_width + after_name,
+                        error) ||
         !WriteToOtherLists(list_run, area, out, line,
                            is_entry ? &listed : nullptr,
                            name_width + after_name, error)) {
-      return false;
+      return EndEntries(list_run, lines, false, error);
     }
   }
-  return true;
+  return EndEntries(list_run, lines, true, error);
 }
 
 // One request list of the area, when the area adds to it: its name must be

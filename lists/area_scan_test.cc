@@ -463,3 +463,38 @@ TEST(AreaScan, HostileDescriptionListsNeverBreakTheScan) {
     EXPECT_EQ(std::string::npos, list.find("AFTER.ZIP"));
   }
 }
+
+// The entry lines before a line that ends the run were written before it:
+// when they cannot be written, that failure is the one shown.
+TEST(AreaScan, AFailedWriteOfEarlierLinesComesBeforeALaterFault) {
+  // A header larger than what the maintenance holds at its peak, so that
+  // room short of the end of the run is short only for the entry lines.
+  std::string header;
+  for (int i = 0; i < 20; ++i) header += std::string(200, 'h') + "\r\n";
+  auto prepare = [&](AreaWorld& w) {
+    w.mem.AddFile("/cwd/areahead.tpl", header);
+    w.AddAreaFile("A.ZIP", 1, Day(1990, 1, 1));
+    w.mem.AddFile("/FILES/FILES.BBS",
+                  "A.ZIP       fine\r\nB.ZIP       broken %Q\r\n");
+  };
+  std::uintmax_t used = 0;
+  {
+    SCOPED_TRACE("room for everything");
+    AreaWorld w;
+    prepare(w);
+    EXPECT_EQ(exit_code::kTemplate, w.Process());
+    used = w.mem.UsedBytes();
+    EXPECT_EQ(header + CrLfLines({"A.ZIP" + Sp(7) + " " + Sp(7) +
+                                  "1 01.01.90  fine"}),
+              w.mem.Contents("/cwd/ALLFILES.TXT"));
+  }
+  {
+    SCOPED_TRACE("no room for the first entry line");
+    AreaWorld w;
+    prepare(w);
+    w.mem.SetCapacityBytes(static_cast<std::int64_t>(used) - 1);
+    EXPECT_EQ(exit_code::kOutputList, w.Process());
+    EXPECT_EQ("Processing Area: Games\r\nError: Couldn't write to ALLFILES.TXT!\r\n",
+              w.mem.console());
+  }
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "config/keywords.h"
 #include "config/settings.h"
 #include "host/dos_files.h"
 #include "host/host.h"
@@ -136,6 +137,96 @@ bool WriteWrappedLine(ListRun& list_run, const SettingsBlock& settings,
       return false;
     }
   }
+  return true;
+}
+
+namespace {
+
+// Gathered lines are handed over once they fill this much: one write per
+// file of a piece large enough to go out without a copy.
+constexpr std::size_t kGatheredBytes = 64 * 1024;
+
+// A piece of an entry line, expanded (entry lines show no counts) and in
+// the lists' character set, to the gathered lines.
+bool GatherPiece(ListRun& list_run, EntryLines& lines, const std::string& piece,
+                 RunError* error) {
+  const SettingsBlock& area = *lines.area;
+  if (lines.one_by_one) {
+    return WriteToSelectedLists(list_run, area, piece, LineScope::kArea,
+                                LinePart::kEntry, error);
+  }
+  if (!lines.taken) return true;
+  std::string& out = lines.gathered;
+  const ListCounts no_counts;
+  if (list_run.list_charset == list_run.charset) {
+    if (!AppendExpandedTemplate(list_run.host, list_run.country, area,
+                                lines.text_charset, LineScope::kArea,
+                                LinePart::kEntry, no_counts, piece, &out,
+                                error)) {
+      return false;
+    }
+  } else {
+    if (!ExpandTemplate(list_run.host, list_run.country, area,
+                        LineScope::kArea, LinePart::kEntry, no_counts, piece,
+                        &list_run.line, error)) {
+      return false;
+    }
+    list_run.converter.Convert(list_run.line, &lines.converted);
+    out += lines.converted;
+  }
+  out += "\r\n";
+  // Lists without a file of their own take nothing; the line was still
+  // expanded, as a fault in it ends the run all the same.
+  if (lines.file_count == 0) out.clear();
+  if (out.size() >= kGatheredBytes) return EndEntryLines(list_run, lines, error);
+  return true;
+}
+
+}  // namespace
+
+void BeginEntryLines(ListRun& list_run, const SettingsBlock& area,
+                     EntryLines* lines) {
+  lines->area = &area;
+  lines->text_charset = TextCharset(area);
+  host::FileHandle handles[kFileListCount];
+  for (const FileListRow& row : FileLists()) {
+    if (!TakesLines(area, row)) continue;
+    lines->taken = true;
+    const ListSource& source =
+        ListSources()[static_cast<std::size_t>(row.kind)];
+    if ((area.*source.name).empty()) lines->one_by_one = true;
+    // Lists that share one file put each line into it once, for the first
+    // of them.
+    host::FileHandle file = ListFile(list_run.lists, row.kind);
+    if (file < 0 || std::find(handles, handles + lines->file_count, file) !=
+                        handles + lines->file_count) {
+      continue;
+    }
+    handles[lines->file_count] = file;
+    lines->files[lines->file_count++] = row.kind;
+  }
+}
+
+bool WriteEntryLine(ListRun& list_run, EntryLines& lines,
+                    const std::string& line, int indent, RunError* error) {
+  const SettingsBlock& area = *lines.area;
+  if (!area.WRAPDESCRIPTION) return GatherPiece(list_run, lines, line, error);
+  WrapCursor cursor = StartWrap(line, area, indent, list_run.charset);
+  while (NextWrapPiece(&cursor, &lines.piece)) {
+    if (!GatherPiece(list_run, lines, lines.piece, error)) return false;
+  }
+  return true;
+}
+
+bool EndEntryLines(ListRun& list_run, EntryLines& lines, RunError* error) {
+  if (lines.gathered.empty()) return true;
+  for (std::size_t i = 0; i < lines.file_count; ++i) {
+    if (!WriteListText(list_run.host, list_run.lists, lines.files[i],
+                       lines.gathered, error)) {
+      return false;
+    }
+  }
+  lines.gathered.clear();
   return true;
 }
 

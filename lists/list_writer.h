@@ -1,6 +1,8 @@
 #ifndef VELDRIX_LISTS_LIST_WRITER_H_
 #define VELDRIX_LISTS_LIST_WRITER_H_
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,40 @@ bool WriteListLine(ListRun& list_run, const SettingsBlock& settings,
 /// indent, the columns before the line's description.
 bool WriteWrappedLine(ListRun& list_run, const SettingsBlock& settings,
                       const std::string& line, int indent, RunError* error);
+
+/// The entry lines of one area on their way to the file lists. Which files
+/// take them is decided once for the area; each line is expanded once and
+/// gathered in one buffer, and the same buffer goes whole to each of those
+/// files in turn. While lines are gathered the file lists get nothing else:
+/// EndEntryLines hands over the rest before the area footer, so every file
+/// holds its bytes in the order in which they were written.
+struct EntryLines {
+  const SettingsBlock* area = nullptr;
+  Charset text_charset = Charset::kCp437;  // TextCharset(*area)
+  bool taken = false;  // some file list takes the area's lines
+  /// When a list that takes lines has no file name, lines go one by one as
+  /// WriteWrappedLine writes them, and fail as it does.
+  bool one_by_one = false;
+  /// A list of each file that takes the lines, in the order of FileLists().
+  std::array<ListKind, kFileListCount> files{};
+  std::size_t file_count = 0;
+  std::string gathered;
+  std::string piece;      // the piece of a line being written
+  std::string converted;  // the piece in the lists' character set
+};
+
+/// Starts the entry lines of area.
+void BeginEntryLines(ListRun& list_run, const SettingsBlock& area,
+                     EntryLines* lines);
+
+/// An entry line of the area to the file lists, as WriteWrappedLine writes
+/// it, gathered.
+bool WriteEntryLine(ListRun& list_run, EntryLines& lines,
+                    const std::string& line, int indent, RunError* error);
+
+/// Hands the gathered lines to their files. A failed write fails with
+/// "Couldn't write to " + the list's name, exit code 5.
+bool EndEntryLines(ListRun& list_run, EntryLines& lines, RunError* error);
 
 /// The LISTHEAD template, with the global settings.
 bool WriteListHeader(ListRun& list_run, const SettingsBlock& global,

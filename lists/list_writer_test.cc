@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "config/settings.h"
 #include "frame/run_test_support.h"
 #include "host/memory_host.h"
+#include "templates/wrap.h"
 #include "util/country.h"
 
 namespace {
@@ -445,6 +448,112 @@ TEST(ListWriterTest, FailedWriteEndsTheRun) {
   w.host.SetCapacityBytes(static_cast<std::int64_t>(w.host.UsedBytes()) + 4);
   EXPECT_EQ(exit_code::kOutputList, w.Line(g, "too long"));
   EXPECT_EQ("Error: Couldn't write to AVAIL.TXT!\r\n", w.host.console());
+}
+
+// Entry lines gathered for several files reach each file exactly as lines
+// written one by one would: around a hand-over in the middle of the area
+// and of a wrapped line, with a file shared by two lists, a list without a
+// file, area frames before and after, and a footer that counts per list.
+TEST(ListWriterTest, GatheredEntryLinesKeepEveryFilesBytes) {
+  auto prepare = [](ListWriting& w) {
+    SettingsBlock& g = w.global;
+    w.UseFileList();
+    g.BT = g.BTADDTOAVAIL = g.BTADDTOKAVAIL = g.BTADDTOPAVAIL = true;
+    g.BTAVAILNAME = g.BTKAVAILNAME = "AVAIL.TXT";
+    g.BTPAVAILNAME = "PAVAIL.TXT";  // not created: takes nothing
+    g.AREANAME = "Games";
+    g.WRAPDESCRIPTION = true;
+    w.Open(ListKind::kAvail, "AVAIL.TXT");
+    w.Share(ListKind::kKnownAvail, ListKind::kAvail);
+    w.list_run.counters[ListKind::kFileList].area.files = 2;
+    w.list_run.counters[ListKind::kAvail].area.files = 3;
+    w.Template("areahead.tpl", "Area %AL10|\r\n");
+    w.Template("areafoot.tpl", "%FL00 files\r\n");
+  };
+  // Enough lines for several hand-overs; every third wraps, one has a
+  // placeholder.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = "FILE" + std::to_string(i) + ".ZIP   " +
+                       std::string(static_cast<std::size_t>(i % 3 == 0 ? 90 : 20),
+                                   static_cast<char>('a' + i % 26));
+    lines.push_back(i == 1234 ? line + " in %AL00" : line);
+  }
+  const int indent = EntryIndent(SettingsBlock{});
+  ListWriting one_by_one, gathered;
+  prepare(one_by_one);
+  prepare(gathered);
+  const SettingsBlock& area = one_by_one.global;
+  ASSERT_EQ(-1, one_by_one.AreaHeader(area));
+  for (const std::string& line : lines) {
+    ASSERT_EQ(-1, one_by_one.Code([&](RunError* e) {
+      return WriteWrappedLine(one_by_one.list_run, area, line, indent, e);
+    }));
+  }
+  ASSERT_EQ(-1, one_by_one.AreaFooter(area));
+  ASSERT_EQ(-1, gathered.AreaHeader(gathered.global));
+  ASSERT_EQ(-1, gathered.Code([&](RunError* e) {
+    EntryLines entry_lines;
+    BeginEntryLines(gathered.list_run, gathered.global, &entry_lines);
+    for (const std::string& line : lines) {
+      if (!WriteEntryLine(gathered.list_run, entry_lines, line, indent, e)) {
+        return false;
+      }
+    }
+    return EndEntryLines(gathered.list_run, entry_lines, e);
+  }));
+  ASSERT_EQ(-1, gathered.AreaFooter(gathered.global));
+  for (const char* name : {"ALLFILES.TXT", "AVAIL.TXT"}) {
+    SCOPED_TRACE(name);
+    const std::string expected = one_by_one.File(name);
+    EXPECT_GT(expected.size(), 3 * 64 * 1024u);
+    EXPECT_EQ(expected, gathered.File(name));
+  }
+  EXPECT_EQ(0u, gathered.File("AVAIL.TXT").rfind("Area Games     |\r\n", 0));
+  const std::string avail = gathered.File("AVAIL.TXT");
+  EXPECT_EQ("3 files\r\n", avail.substr(avail.size() - 9));
+}
+
+// A gathered buffer that one file cannot take names that file's list, also
+// when the list writes into the file of a list before it; the files before
+// it in the order of the lists took it.
+TEST(ListWriterTest, FailedHandOverNamesItsList) {
+  const std::string line = "FILE.ZIP " + std::string(100, 'x');
+  struct Case {
+    const char* what;
+    int lines;  // written before EndEntryLines
+  };
+  const Case cases[] = {
+      {"at the end of the area", 3},
+      {"in the middle of the area", 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListWriting w;
+    SettingsBlock& g = w.global;
+    w.UseFileList();
+    g.BT = g.BTADDTOKAVAIL = true;
+    g.BTAVAILNAME = g.BTKAVAILNAME = "AVAIL.TXT";
+    w.Open(ListKind::kAvail, "AVAIL.TXT");
+    w.Share(ListKind::kKnownAvail, ListKind::kAvail);
+    // Room for the first file's share of what is handed over first, not for
+    // the second's.
+    const std::size_t first_share =
+        std::min<std::size_t>(c.lines * (line.size() + 2), 70 * 1024);
+    w.host.SetCapacityBytes(static_cast<std::int64_t>(w.host.UsedBytes() +
+                                                      first_share + 10));
+    EXPECT_EQ(exit_code::kOutputList, w.Code([&](RunError* e) {
+      EntryLines entry_lines;
+      BeginEntryLines(w.list_run, g, &entry_lines);
+      for (int i = 0; i < c.lines; ++i) {
+        if (!WriteEntryLine(w.list_run, entry_lines, line, 0, e)) return false;
+      }
+      return EndEntryLines(w.list_run, entry_lines, e);
+    }));
+    EXPECT_EQ("Error: Couldn't write to AVAIL.TXT!\r\n", w.host.console());
+    EXPECT_FALSE(w.File("ALLFILES.TXT").empty());
+    EXPECT_TRUE(w.File("AVAIL.TXT").empty());
+  }
 }
 
 }  // namespace

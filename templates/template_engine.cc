@@ -1,6 +1,7 @@
 #include "templates/template_engine.h"
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "config/keywords.h"
@@ -131,4 +132,23 @@ bool ExpandTemplate(host::Host& host, const CountryFormat& country,
     // character. The scan position grows every round, so the loop ends.
     scan = p + 1;
   }
+}
+
+bool AppendExpandedTemplate(host::Host& host, const CountryFormat& country,
+                            const SettingsBlock& settings, Charset charset,
+                            LineScope scope, LinePart part,
+                            const ListCounts& counts, const std::string& line,
+                            std::string* out, RunError* error) {
+  const std::size_t length = PrefixBytes(charset, line, kShortStringMax);
+  if (std::memchr(line.data(), settings.TEMPLATECHAR, length) == nullptr) {
+    out->append(line, 0, length);
+    return true;
+  }
+  std::string text;
+  if (!ExpandTemplate(host, country, settings, scope, part, counts, line,
+                      &text, error)) {
+    return false;
+  }
+  out->append(text);
+  return true;
 }

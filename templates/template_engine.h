@@ -39,6 +39,16 @@ bool ExpandTemplate(host::Host& host, const CountryFormat& country,
                     LinePart part, const ListCounts& counts,
                     const std::string& line, std::string* out, RunError* error);
 
+/// ExpandTemplate with the expanded line appended to *out, which is left as
+/// it was on failure. charset is TextCharset(settings), which the caller
+/// looks up once for many lines. A line without the template character is
+/// only cut, and goes to *out without a copy of its own.
+bool AppendExpandedTemplate(host::Host& host, const CountryFormat& country,
+                            const SettingsBlock& settings, Charset charset,
+                            LineScope scope, LinePart part,
+                            const ListCounts& counts, const std::string& line,
+                            std::string* out, RunError* error);
+
 /// The line with the five characters at position (from 1) replaced by value
 /// aligned "L", "C" or "R" in width characters of charset (0: the value's
 /// width); any other alignment leaves the line as it is. Cut at 255
