@@ -67,22 +67,23 @@ void ZeroAreaCounters(ListCounters& counters) {
   for (ListCounter& c : counters.of_list) c.area = ListCounts{};
 }
 
-// The lists an area's entries are counted in.
-std::vector<ListKind> CountedLists(const SettingsBlock& area) {
-  std::vector<ListKind> counted;
+// The counters of the lists an area's entries are counted in, looked up
+// once for the area.
+std::vector<ListCounter*> CountedLists(ListRun& list_run,
+                                       const SettingsBlock& area) {
+  std::vector<ListCounter*> counted;
   for (const FileListRow& row : FileLists()) {
-    if (TakesLines(area, row)) counted.push_back(row.kind);
+    if (TakesLines(area, row)) counted.push_back(&list_run.counters[row.kind]);
   }
   return counted;
 }
 
 // Adds one entry to the run totals and the area's counts of every counted
 // list.
-void CountEntry(ListRun& list_run, const std::vector<ListKind>& counted,
+void CountEntry(const std::vector<ListCounter*>& counted,
                 const ListCounts& entry) {
-  for (ListKind kind : counted) {
-    ListCounter& c = list_run.counters[kind];
-    for (ListCounts* counts : {&c.total, &c.area}) {
+  for (ListCounter* c : counted) {
+    for (ListCounts* counts : {&c->total, &c->area}) {
       counts->files += entry.files;
       counts->new_files += entry.new_files;
       counts->offline += entry.offline;
@@ -102,7 +103,7 @@ struct DateShown {
 // today's date (the clock is read once for the area), and the dates shown
 // lately, since the files of an area share few dates.
 struct EntryContext {
-  std::vector<ListKind> counted;
+  std::vector<ListCounter*> counted;
   host::LocalDateTime today;
   std::array<DateShown, 64> dates;  // by day of the month and month
   std::string entry;  // the line being made
@@ -155,7 +156,7 @@ void ComposeEntry(ListRun& list_run, const SettingsBlock& area,
       listed->is_new = date.is_new;
     }
   }
-  CountEntry(list_run, context.counted, counts);
+  CountEntry(context.counted, counts);
 }
 
 // The view without c at its start and its end.
@@ -229,7 +230,7 @@ bool WriteEntries(ListRun& list_run, const SettingsBlock& area,
                   AreaDirectory& directory, const std::string& path,
                   RunError* error) {
   EntryContext context;
-  context.counted = CountedLists(area);
+  context.counted = CountedLists(list_run, area);
   context.today = list_run.host.Now();
   const bool others = WritesOtherLists(list_run);
   const int indent = EntryIndent(area);
@@ -270,7 +271,7 @@ bool WriteLongEntries(ListRun& list_run, const SettingsBlock& area,
                       AreaDirectory& directory, const std::string& contents,
                       RunError* error) {
   EntryContext context;
-  context.counted = CountedLists(area);
+  context.counted = CountedLists(list_run, area);
   context.today = list_run.host.Now();
   const Charset charset = list_run.charset;
   // Name column, blank, size, blank, date, mark, blank.
