@@ -122,16 +122,9 @@ bool WriteWrappedLine(ListRun& list_run, const SettingsBlock& settings,
     return WriteToSelectedLists(list_run, settings, line, LineScope::kArea,
                                 LinePart::kEntry, error);
   }
-  // Most lines fit: they go as they are, with nothing cut or copied.
-  const int first_width = settings.WRAPWIDTH + indent;
-  if (first_width >= 1 &&
-      PrefixBytes(list_run.charset, line, static_cast<std::size_t>(first_width)) ==
-          line.size()) {
-    return WriteToSelectedLists(list_run, settings, line, LineScope::kArea,
-                                LinePart::kEntry, error);
-  }
-  for (const std::string& piece :
-       WrapEntryLine(line, settings, indent, list_run.charset)) {
+  WrapCursor cursor = StartWrap(line, settings, indent, list_run.charset);
+  std::string piece;
+  while (NextWrapPiece(&cursor, &piece)) {
     if (!WriteToSelectedLists(list_run, settings, piece, LineScope::kArea,
                               LinePart::kEntry, error)) {
       return false;
