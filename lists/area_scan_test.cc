@@ -498,3 +498,49 @@ TEST(AreaScan, AFailedWriteOfEarlierLinesComesBeforeALaterFault) {
               w.mem.console());
   }
 }
+
+// A hand-over of gathered lines in the middle of an area that the second
+// file cannot take names that file's list, and ends the area there.
+TEST(AreaScan, AFailedHandOverInTheMiddleNamesItsList) {
+  // Headers larger than what the maintenance holds at its peak, so that
+  // the room is short only when the lines are handed over.
+  std::string header;
+  for (int i = 0; i < 150; ++i) header += std::string(200, 'h') + "\r\n";
+  auto prepare = [&](AreaWorld& w) {
+    w.mem.AddFile("/cwd/areahead.tpl", header);
+    w.mem.AddFile("/cwd/areafoot.tpl", "");
+    std::string bbs;
+    for (int i = 0; i < 2000; ++i) {
+      bbs += "F" + std::to_string(i) + ".ZIP    x\r\n";
+    }
+    w.mem.AddFile("/FILES/FILES.BBS", bbs);
+    w.area().BT = w.area().BTADDTOAVAIL = true;
+    w.area().BTAVAILNAME = "AVAIL.TXT";
+    w.Open(ListKind::kAvail, "AVAIL.TXT");
+  };
+  std::uintmax_t room = 0;
+  {
+    SCOPED_TRACE("room for everything");
+    AreaWorld w;
+    prepare(w);
+    ASSERT_EQ(-1, w.Process()) << w.mem.console();
+    const std::string list = w.mem.Contents("/cwd/ALLFILES.TXT");
+    ASSERT_EQ(list, w.mem.Contents("/cwd/AVAIL.TXT"));
+    // The first hand-over: the lines up to the first that ends 64 KiB or
+    // more after the header.
+    const std::size_t first =
+        list.find("\r\n", header.size() + 64 * 1024 - 2) + 2 - header.size();
+    ASSERT_LT(first, list.size() - header.size());
+    room = w.mem.UsedBytes() - 2 * (list.size() - header.size()) + first + 10;
+  }
+  {
+    SCOPED_TRACE("room for the first file's first hand-over only");
+    AreaWorld w;
+    prepare(w);
+    w.mem.SetCapacityBytes(static_cast<std::int64_t>(room));
+    EXPECT_EQ(exit_code::kOutputList, w.Process());
+    EXPECT_EQ("Processing Area: Games\r\nError: Couldn't write to AVAIL.TXT!\r\n",
+              w.mem.console());
+    EXPECT_EQ(header, w.mem.Contents("/cwd/AVAIL.TXT"));
+  }
+}

@@ -216,6 +216,8 @@ bool EndEntryLines(ListRun& list_run, EntryLines& lines, RunError* error) {
   for (std::size_t i = 0; i < lines.file_count; ++i) {
     if (!WriteListText(list_run.host, list_run.lists, lines.files[i],
                        lines.gathered, error)) {
+      // The run ends here: nothing is handed over twice.
+      lines.gathered.clear();
       return false;
     }
   }
