@@ -373,9 +373,29 @@ void StatRange(int dir_fd, const std::vector<std::string>& names,
   }
 }
 
+// The directory as each of the two threads examines it. The second thread
+// has a descriptor of its own: two threads sharing one would contend for
+// its reference count on every call.
+struct StatDirectories {
+  int main_fd = -1;
+  int other_fd = -1;  // opened with the first batch that is split
+  bool other_tried = false;
+
+  int Other() {
+    if (!other_tried) {
+      other_tried = true;
+      other_fd = openat(main_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    return other_fd >= 0 ? other_fd : main_fd;
+  }
+  ~StatDirectories() {
+    if (other_fd >= 0) close(other_fd);
+  }
+};
+
 // The status of the batch's names, then each name and its status to visit,
 // in the order the directory gave them.
-void VisitBatch(int dir_fd, const std::vector<std::string>& names,
+void VisitBatch(StatDirectories* dirs, const std::vector<std::string>& names,
                 std::size_t count, std::vector<FileStatus>* statuses,
                 const EntryVisitor& visit) {
   if (statuses->size() < count) statuses->resize(count);
@@ -384,13 +404,13 @@ void VisitBatch(int dir_fd, const std::vector<std::string>& names,
   if (count >= kSplitFrom) {
     half = count / 2;
     try {
-      other = std::thread(StatRange, dir_fd, std::cref(names), half, count,
-                          statuses);
+      other = std::thread(StatRange, dirs->Other(), std::cref(names), half,
+                          count, statuses);
     } catch (const std::system_error&) {
       half = count;  // no thread to be had: this one takes them all
     }
   }
-  StatRange(dir_fd, names, 0, half, statuses);
+  StatRange(dirs->main_fd, names, 0, half, statuses);
   if (other.joinable()) other.join();
   for (std::size_t i = 0; i < count; ++i) visit(names[i], (*statuses)[i]);
 }
@@ -403,19 +423,25 @@ ReadStatus PosixHost::ListDirectoryWithStatus(const std::string& path,
   std::vector<std::string> names;  // reused from batch to batch
   std::vector<FileStatus> statuses;
   std::size_t count = 0;
+  StatDirectories dirs;
   ReadStatus status = EachEntry(
       path,
       [&](int dir_fd, const char* name) {
         if (count == names.size()) names.emplace_back();
         names[count++].assign(name);
         if (count == kStatBatch) {
-          VisitBatch(dir_fd, names, count, &statuses, visit);
+          dirs.main_fd = dir_fd;
+          VisitBatch(&dirs, names, count, &statuses, visit);
           count = 0;
         }
       },
       [&](int dir_fd) {
-        if (count > 0) VisitBatch(dir_fd, names, count, &statuses, visit);
+        dirs.main_fd = dir_fd;
+        if (count > 0) VisitBatch(&dirs, names, count, &statuses, visit);
         count = 0;
+        // Closed with the directory it was opened from.
+        if (dirs.other_fd >= 0) close(dirs.other_fd);
+        dirs.other_fd = -1;
       },
       err);
   return status;
