@@ -94,11 +94,13 @@ ReadStatus VisitFiles(Host& host, const std::string& dir,
                       bool (*visible)(const std::string& name,
                                       const std::string& pattern),
                       const std::string& pattern, bool with_directories,
-                      const FoundVisitor& found, std::string* err) {
+                      const FoundVisitor& found, std::string* err,
+                      SpellingSearch* spelling) {
   std::string failed_entry, failure;
   ReadStatus listed = host.ListDirectoryWithStatus(
       dir,
       [&](const std::string& name, const FileStatus& status) {
+        if (spelling != nullptr) spelling->See(name);
         if (!failed_entry.empty() || !visible(name, pattern)) return;
         if (status.type == EntryType::kError) {
           failed_entry = name;
@@ -141,9 +143,14 @@ ReadStatus Gathered(const std::function<ReadStatus(const FoundVisitor&)>& visit,
 
 }  // namespace
 
+bool SearchFinds(const std::string& name, bool long_names) {
+  return long_names ? VisibleLongName(name, std::string())
+                    : VisibleAndMatching(name, "*.*");
+}
+
 ReadStatus SearchDirectory(Host& host, const std::string& dos_pattern,
                            const FoundVisitor& found, std::string* err,
-                           bool with_directories) {
+                           bool with_directories, SpellingSearch* spelling) {
   std::size_t split = dos_pattern.size();
   while (split > 0 && !IsSeparator(dos_pattern[split - 1])) --split;
   if (split == 0 && dos_pattern.size() >= 2 && dos_pattern[1] == ':') {
@@ -156,17 +163,19 @@ ReadStatus SearchDirectory(Host& host, const std::string& dos_pattern,
     return ReadStatus::kError;
   }
   return VisitFiles(host, dir, VisibleAndMatching, pattern, with_directories,
-                    found, err);
+                    found, err, spelling);
 }
 
 ReadStatus SearchAllFiles(Host& host, const std::string& dos_dir,
-                          const FoundVisitor& found, std::string* err) {
+                          const FoundVisitor& found, std::string* err,
+                          SpellingSearch* spelling) {
   std::string dir;
   if (!dos_dir.empty() && !HostPath(host, dos_dir, &dir, err)) {
     return ReadStatus::kError;
   }
   return VisitFiles(host, dir.empty() ? std::string(".") : dir,
-                    VisibleLongName, std::string(), false, found, err);
+                    VisibleLongName, std::string(), false, found, err,
+                    spelling);
 }
 
 ReadStatus FindFiles(Host& host, const std::string& dos_pattern,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dos_path.h"
 #include "host/host.h"
 
 namespace host {
@@ -24,6 +25,11 @@ struct FoundFile {
 /// matches every name, with or without a ".".
 bool DosPatternMatch(const std::string& pattern, const std::string& name);
 
+/// True when a regular file of this name is one that the search of every
+/// file in its directory delivers: FindFiles with "*.*", or with long_names
+/// FindAllFiles.
+bool SearchFinds(const std::string& name, bool long_names);
+
 /// Called by SearchDirectory for each entry it finds.
 using FoundVisitor =
     std::function<void(const std::string& name, const FileStatus& status)>;
@@ -31,10 +37,13 @@ using FoundVisitor =
 /// The directory search of FindFiles, one pass over the directory without
 /// gathering or ordering anything: found is called for each entry that
 /// FindFiles would deliver, in the order the host lists them. On kError the
-/// entries found before are to be dropped.
+/// entries found before are to be dropped. spelling, when given, sees every
+/// name the host lists in the directory, delivered or not, so that the
+/// same pass tells how another name is spelled there.
 ReadStatus SearchDirectory(Host& host, const std::string& dos_pattern,
                            const FoundVisitor& found, std::string* err,
-                           bool with_directories = false);
+                           bool with_directories = false,
+                           SpellingSearch* spelling = nullptr);
 
 /// The DOS directory search for a DOS-form path whose last component is a
 /// pattern (for example "C:\FILES\*.*" or "FILES.BBS"). Finds regular files,
@@ -61,7 +70,8 @@ ReadStatus FindAllFiles(Host& host, const std::string& dos_dir,
 /// The search of FindAllFiles as SearchDirectory makes it: unordered, one
 /// pass, nothing gathered.
 ReadStatus SearchAllFiles(Host& host, const std::string& dos_dir,
-                          const FoundVisitor& found, std::string* err);
+                          const FoundVisitor& found, std::string* err,
+                          SpellingSearch* spelling = nullptr);
 
 }  // namespace host
 

@@ -1,6 +1,7 @@
 #include "host/dos_path.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/dos_name.h"
@@ -18,7 +19,44 @@ namespace {
 bool FindComponent(Host& host, const std::string& dir,
                    const std::string& component, std::string* found,
                    bool* missing, std::string* err) {
+  bool settled = false;
+  if (!SpellingWithoutListing(host, dir, component, found, &settled, err)) {
+    return false;
+  }
+  if (settled) return true;
+  std::vector<std::string> names;
+  ReadStatus listed = host.ListDirectory(dir.empty() ? "." : dir, &names, err);
+  if (listed == ReadStatus::kError) return false;
+  SpellingSearch search(component);
+  for (const std::string& name : names) search.See(name);
+  if (!search.found()) {
+    *missing = true;
+    return true;
+  }
+  *found = search.spelling();
+  return true;
+}
+
+}  // namespace
+
+SpellingSearch::SpellingSearch(std::string component)
+    : component_(std::move(component)) {}
+
+void SpellingSearch::See(const std::string& name) {
+  if (as_written_ || !SameIgnoringAsciiCase(name, component_)) return;
+  if (name == component_) {  // a dangling link: as written
+    as_written_ = true;
+    best_.clear();
+    return;
+  }
+  if (best_.empty() || name < best_) best_ = name;
+}
+
+bool SpellingWithoutListing(Host& host, const std::string& dir,
+                            const std::string& component, std::string* found,
+                            bool* settled, std::string* err) {
   *found = component;
+  *settled = true;
   FileStatus status = host.Stat(JoinHostPath(dir, component));
   if (status.type == EntryType::kError) {
     *err = status.error;
@@ -38,25 +76,11 @@ bool FindComponent(Host& host, const std::string& dir,
       return true;
     }
   }
-  std::vector<std::string> names;
-  ReadStatus listed = host.ListDirectory(dir.empty() ? "." : dir, &names, err);
-  if (listed == ReadStatus::kError) return false;
-  const std::string* best = nullptr;
-  for (const std::string& name : names) {
-    if (!SameIgnoringAsciiCase(name, component)) continue;
-    if (name == component) {  // a dangling link: as written
-      best = &name;
-      break;
-    }
-    if (!best || name < *best) best = &name;
-  }
-  if (!best || *best == component) {
-    *missing = true;
-    return true;
-  }
-  *found = *best;
+  *settled = false;
   return true;
 }
+
+namespace {
 
 }  // namespace
 

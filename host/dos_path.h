@@ -2,6 +2,7 @@
 #define VELDRIX_HOST_DOS_PATH_H_
 
 #include <string>
+#include <utility>
 
 namespace host {
 
@@ -18,6 +19,36 @@ struct Host;
 /// is never guessed.
 bool HostPath(Host& host, const std::string& dos_name, std::string* path,
               std::string* err);
+
+/// The spelling HostPath chooses for component among the names one
+/// directory holds, fed every name the host lists there: the first in byte
+/// order that equals component ignoring ASCII letter case, or component
+/// itself when it is listed as written (a dangling link, which a stat does
+/// not find).
+class SpellingSearch {
+ public:
+  explicit SpellingSearch(std::string component);
+  void See(const std::string& name);
+  /// True when a name other than component is chosen; else component is
+  /// missing, or there as written.
+  bool found() const { return !best_.empty(); }
+  const std::string& spelling() const { return best_; }
+  const std::string& component() const { return component_; }
+
+ private:
+  std::string component_;
+  std::string best_;
+  bool as_written_ = false;
+};
+
+/// How component stands in the host directory dir, found as HostPath finds
+/// each component but without listing the directory: as written, else in
+/// capitals. *settled is false when neither is there, since only the names
+/// of the whole directory could tell then (a SpellingSearch); else *found is
+/// HostPath's choice. False (err set) when the entry cannot be examined.
+bool SpellingWithoutListing(Host& host, const std::string& dir,
+                            const std::string& component, std::string* found,
+                            bool* settled, std::string* err);
 
 /// The one joiner of host paths: name inside dir ("" joins to name alone).
 std::string JoinHostPath(const std::string& dir, const std::string& name);

@@ -110,29 +110,53 @@ void AreaDirectory::Add(std::string_view name, std::uint64_t size,
 
 host::ReadStatus AreaDirectory::Read(host::Host& host, const std::string& dir,
                                      Charset charset, bool long_names,
-                                     std::string* err) {
+                                     std::string* err,
+                                     host::SpellingSearch* spelling) {
   files_.clear();
   names_.clear();
   auto found = [this](const std::string& name, const host::FileStatus& entry) {
     Add(name, entry.size, entry.modified);
   };
   host::ReadStatus status =
-      long_names ? host::SearchAllFiles(host, dir, found, err)
-                 : host::SearchDirectory(host, dir + "*.*", found, err);
+      long_names
+          ? host::SearchAllFiles(host, dir, found, err, spelling)
+          : host::SearchDirectory(host, dir + "*.*", found, err, false,
+                                  spelling);
   if (status != host::ReadStatus::kOk) {
     files_.clear();
     names_.clear();
   }
   std::sort(files_.begin(), files_.end(),
             [this](const AreaFile& a, const AreaFile& b) {
-              if (a.upper_head != b.upper_head) {
-                return a.upper_head < b.upper_head;
-              }
-              return InSearchOrder(Name(a), Name(b));
+              return Precedes(a, b);
             });
   KeepNamesInOrder();
   Index(charset, long_names);
   return status;
+}
+
+bool AreaDirectory::Precedes(const AreaFile& a, const AreaFile& b) const {
+  if (a.upper_head != b.upper_head) return a.upper_head < b.upper_head;
+  return InSearchOrder(Name(a), Name(b));
+}
+
+void AreaDirectory::PutFile(std::string_view name, std::uint64_t size,
+                            const host::LocalDateTime& modified) {
+  Add(name, size, modified);
+  const AreaFile added = files_.back();
+  files_.pop_back();
+  auto at = std::lower_bound(files_.begin(), files_.end(), added,
+                             [this](const AreaFile& a, const AreaFile& b) {
+                               return Precedes(a, b);
+                             });
+  if (at != files_.end() && Name(*at) == name) {
+    names_.resize(added.name_at);  // the name is there already
+    at->size = size;
+    at->SetModified(modified);
+    return;
+  }
+  files_.insert(at, added);
+  Index(charset_, long_names_);
 }
 
 void AreaDirectory::KeepNamesInOrder() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/dir_search.h"
+#include "host/dos_path.h"
 #include "host/host.h"
 #include "util/charset.h"
 
@@ -73,9 +74,17 @@ class AreaDirectory {
   /// empty for the current directory) as FindFiles(dir + "*.*") does, or
   /// with long_names as FindAllFiles(dir) does, and indexes what it found
   /// by names upper-cased in charset. Fails as those fail; the directory is
-  /// then empty.
+  /// then empty. spelling, when given, sees every name the host lists there
+  /// (host::SearchDirectory).
   host::ReadStatus Read(host::Host& host, const std::string& dir,
-                        Charset charset, bool long_names, std::string* err);
+                        Charset charset, bool long_names, std::string* err,
+                        host::SpellingSearch* spelling = nullptr);
+
+  /// Brings the listing up to date with a file the run has just written
+  /// into the directory: the file of that exact name takes the new size and
+  /// date, or the file takes its place in search order.
+  void PutFile(std::string_view name, std::uint64_t size,
+               const host::LocalDateTime& modified);
 
   /// Takes a listing already in the order of the directory search, and
   /// indexes it by names upper-cased in charset.
@@ -117,6 +126,8 @@ class AreaDirectory {
   void Add(std::string_view name, std::uint64_t size,
            const host::LocalDateTime& modified);
   void Index(Charset charset, bool long_names);
+  // a before b in search order.
+  bool Precedes(const AreaFile& a, const AreaFile& b) const;
   // Stores the names in the order of files_.
   void KeepNamesInOrder();
   // The lookup key of name into *key.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "config/keywords.h"
+#include "host/dir_search.h"
 #include "host/dos_files.h"
 #include "host/dos_name.h"
 #include "host/dos_path.h"
@@ -96,13 +97,79 @@ bool CopyToBackup(host::Host& h, const std::string& list_path,
   return true;
 }
 
+/// The directory of a host path as HostPath joins names to it: "" for a
+/// name without one.
+std::string JoinedDirectory(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+/// The one directory search of the area: the rewrite's lookups, the new
+/// files, and the area scan after the maintenance all use it. A directory
+/// that cannot be read is no empty one: with DELOFFLINES every entry would
+/// go. spelling, when given, sees every name of the directory.
+bool ListAreaDirectory(host::Host& h, const SettingsBlock& area,
+                       AreaDirectory* directory, RunError* error,
+                       host::SpellingSearch* spelling = nullptr) {
+  std::string err;
+  if (directory->Read(h, area.AREADIR, TextCharset(area), area.LONGNAMES,
+                      &err, spelling) == host::ReadStatus::kError) {
+    return ListFailure(error, "Couldn't read " + area.AREADIR, err);
+  }
+  return true;
+}
+
+/// A backup found in a spelling of its own, which the output check could
+/// not know without listing the directory, must not be one of the files the
+/// run may not write over (a link to one).
+bool CheckFoundBackup(host::Host& h, const KnownBackups& known,
+                      const std::string& backup, const std::string& path,
+                      RunError* error) {
+  const host::FileStatus status = h.Stat(path);
+  if (status.type == host::EntryType::kError) {
+    return Fail(error, exit_code::kConfig,
+                WithReason("Couldn't read " + backup, status.error));
+  }
+  if (status.type != host::EntryType::kFile &&
+      status.type != host::EntryType::kDirectory) {
+    return true;
+  }
+  const auto it = known.protected_files.find({status.device, status.inode});
+  if (it == known.protected_files.end()) return true;
+  return Fail(error, exit_code::kConfig,
+              backup + " would overwrite " + it->second);
+}
+
+/// The file just written at path, in the listing of the area directory
+/// that was taken before it was written.
+bool PutWrittenFile(host::Host& h, const SettingsBlock& area,
+                    const std::string& name, const std::string& path,
+                    AreaDirectory* directory, RunError* error) {
+  const host::FileStatus status = h.Stat(path);
+  if (status.type == host::EntryType::kError) {
+    return ListFailure(error, "Couldn't read " + name, status.error);
+  }
+  const std::string entry = host::HostNameOf(path);
+  if (status.type == host::EntryType::kFile &&
+      host::SearchFinds(entry, area.LONGNAMES)) {
+    directory->PutFile(entry, status.size, status.modified);
+  }
+  return true;
+}
+
 /// The old list's backup, or the list itself created with one empty line
-/// when it is missing. A list of one piece comes back in *whole (a new one
+/// when it is missing; then the listing of the area directory, which holds
+/// what was written. A list of one piece comes back in *whole (a new one
 /// too); a larger one is read again, a piece at a time, by the rewrite.
-bool BackUpOrCreate(host::Host& h, const std::string& list,
-                    const std::string& list_path,
-                    const KnownBackups* known_backups,
-                    std::optional<std::string>* whole, RunError* error) {
+/// A backup that the output check found in neither common spelling is
+/// looked for in the listing, taken first for that (KnownBackups).
+bool BackUpAndList(host::Host& h, const SettingsBlock& area,
+                   const std::string& list_path,
+                   const KnownBackups* known_backups, AreaDirectory* directory,
+                   std::optional<std::string>* whole, RunError* error) {
+  const std::string& list = area.FILESBBS;
   std::string err;
   const bool exists = host::FileExists(h, list, &err);
   if (!err.empty()) return ListFailure(error, "Couldn't read " + list, err);
@@ -113,12 +180,39 @@ bool BackUpOrCreate(host::Host& h, const std::string& list,
       return ListFailure(error, "Couldn't create " + list);
     }
     *whole = "\r\n";
-    return true;
+    return ListAreaDirectory(h, area, directory, error);
   }
-  std::string backup, backup_path;
-  const auto known =
-      known_backups ? known_backups->find(list) : KnownBackups::const_iterator();
-  if (known_backups && known != known_backups->end()) {
+  std::string backup = BackupName(list), backup_path, area_path;
+  const auto known = known_backups ? known_backups->paths.find(list)
+                                   : std::map<std::string, std::string>::const_iterator();
+  const bool is_known = known_backups && known != known_backups->paths.end();
+  if (is_known && known_backups->unsettled.count(list) != 0) {
+    if (!host::HostPath(h, area.AREADIR, &area_path, &err)) {
+      return ListFailure(error, "Couldn't read " + area.AREADIR, err);
+    }
+  }
+  const std::string dir = JoinedDirectory(list_path);
+  if (is_known && known_backups->unsettled.count(list) != 0 &&
+      area_path == dir) {
+    host::SpellingSearch spelling(host::LastComponent(backup));
+    if (!ListAreaDirectory(h, area, directory, error, &spelling)) return false;
+    backup_path = known->second;
+    if (spelling.found()) {
+      backup_path = host::JoinHostPath(dir, spelling.spelling());
+      if (backup_path == list_path &&
+          !ResolveBackup(h, list, list_path, &backup, &backup_path, &err)) {
+        return ListFailure(error, "Couldn't make backup of " + list, err);
+      }
+      if (!CheckFoundBackup(h, *known_backups, backup, backup_path, error)) {
+        return false;
+      }
+    }
+    if (!CopyToBackup(h, list_path, backup_path, whole, &err)) {
+      return ListFailure(error, "Couldn't make backup of " + list, err);
+    }
+    return PutWrittenFile(h, area, backup, backup_path, directory, error);
+  }
+  if (is_known) {
     backup_path = known->second;
   } else if (!ResolveBackup(h, list, list_path, &backup, &backup_path, &err)) {
     return ListFailure(error, "Couldn't make backup of " + list, err);
@@ -126,21 +220,7 @@ bool BackUpOrCreate(host::Host& h, const std::string& list,
   if (!CopyToBackup(h, list_path, backup_path, whole, &err)) {
     return ListFailure(error, "Couldn't make backup of " + list, err);
   }
-  return true;
-}
-
-/// The one directory search of the area: the rewrite's lookups, the new
-/// files, and the area scan after the maintenance all use it. A directory
-/// that cannot be read is no empty one: with DELOFFLINES every entry would
-/// go.
-bool ListAreaDirectory(host::Host& h, const SettingsBlock& area,
-                       AreaDirectory* directory, RunError* error) {
-  std::string err;
-  if (directory->Read(h, area.AREADIR, TextCharset(area), area.LONGNAMES,
-                      &err) == host::ReadStatus::kError) {
-    return ListFailure(error, "Couldn't read " + area.AREADIR, err);
-  }
-  return true;
+  return ListAreaDirectory(h, area, directory, error);
 }
 
 /// The upper-cased head (first twelve characters) of a line or a name, kept
@@ -538,6 +618,24 @@ bool ResolveBackup(host::Host& h, const std::string& list,
   return true;
 }
 
+bool ResolveBackupWithoutListing(host::Host& h, const std::string& list,
+                                 const std::string& list_path,
+                                 std::string* backup, std::string* backup_path,
+                                 bool* settled, std::string* err) {
+  *backup = BackupName(list);
+  const std::string dir = JoinedDirectory(list_path);
+  std::string spelling;
+  if (!host::SpellingWithoutListing(h, dir, host::LastComponent(*backup),
+                                    &spelling, settled, err)) {
+    return false;
+  }
+  *backup_path = host::JoinHostPath(dir, spelling);
+  if (*settled && *backup_path == list_path) {
+    return ResolveBackup(h, list, list_path, backup, backup_path, err);
+  }
+  return true;
+}
+
 bool LoadWantedFilter(host::Host& host, const SettingsBlock& area,
                       WantedFilter* filter, RunError* error) {
   *filter = WantedFilter{};
@@ -594,8 +692,8 @@ bool MaintainFilesBbs(host::Host& h, const SettingsBlock& area,
     return ListFailure(error, "Couldn't read " + list, err);
   }
   std::optional<std::string> whole;
-  if (!BackUpOrCreate(h, list, list_path, known_backups, &whole, error) ||
-      !ListAreaDirectory(h, area, directory, error)) {
+  if (!BackUpAndList(h, area, list_path, known_backups, directory, &whole,
+                     error)) {
     return false;
   }
   MaintenanceCounts counted;

@@ -2,9 +2,12 @@
 #define VELDRIX_LISTS_FILES_BBS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/settings.h"
@@ -44,6 +47,14 @@ bool ResolveBackup(host::Host& h, const std::string& list,
                    const std::string& list_path, std::string* backup,
                    std::string* backup_path, std::string* err);
 
+/// ResolveBackup without listing the directory: *settled is false when the
+/// backup is there neither as written nor in capitals, and *backup_path is
+/// then the backup as written (see KnownBackups::unsettled).
+bool ResolveBackupWithoutListing(host::Host& h, const std::string& list,
+                                 const std::string& list_path,
+                                 std::string* backup, std::string* backup_path,
+                                 bool* settled, std::string* err);
+
 /// What the maintenance did to a description list, for the log and the
 /// dry run's report.
 struct MaintenanceCounts {
@@ -53,13 +64,25 @@ struct MaintenanceCounts {
   std::size_t appended = 0;     // entries appended for new files
 };
 
-/// The host path of each description list's backup, by the list's name, as
-/// the output check resolved it before the run wrote anything. A backup
-/// that is not there yet is looked for in every spelling, which lists its
-/// directory; the maintenance takes the path from here instead of listing
-/// it again. Nothing the run writes before can be a spelling of a backup:
-/// the check refuses any output that would be one.
-using KnownBackups = std::map<std::string, std::string>;
+/// What the output check learnt of the description lists' backups before
+/// the run wrote anything, for the maintenance, which would otherwise look
+/// for each again. Nothing the run writes before can be a spelling of a
+/// backup: the check refuses any output that would be one.
+struct KnownBackups {
+  /// The host path of each list's backup, by the list's name.
+  std::map<std::string, std::string> paths;
+  /// The lists whose backup is there neither as written nor in capitals
+  /// (paths holds it as written). Only the names of the whole directory
+  /// could tell whether another spelling is there; the maintenance looks for
+  /// one in the listing of the area that it takes anyway, where the backup
+  /// lies in the area directory, rather than listing a large directory
+  /// twice, and checks a backup found so against protected_files.
+  std::set<std::string> unsettled;
+  /// Every file that no output may be, by device and inode, with the name
+  /// that "X would overwrite Y" gives for it.
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::string>
+      protected_files;
+};
 
 /// Brings the area's description list (area.FILESBBS, already joined with
 /// AREADIR) up to date, and fills directory with the area directory as the

@@ -63,18 +63,28 @@ class ProtectedFiles {
 
   // Fails when the output at where is one of the files.
   bool Check(const Where& where, const std::string& output, RunError* error) {
+    // A device keeps nothing that a list could destroy.
+    if (where.status.type == host::EntryType::kOther) return true;
     const std::string* input = nullptr;
-    if (where.status.type == host::EntryType::kMissing) {
-      auto it = by_path_.find(host::AsciiUpperText(where.path));
-      if (it != by_path_.end()) input = &it->second;
-    } else if (where.status.type != host::EntryType::kOther) {
-      // A device keeps nothing that a list could destroy.
+    if (where.status.type != host::EntryType::kMissing) {
       auto it = by_file_.find(Key(where.status));
       if (it != by_file_.end()) input = &it->second;
+    }
+    if (input == nullptr) {
+      // Also a file that is there under a name protected before it was
+      // known to be there (a backup in a spelling of its own).
+      auto it = by_path_.find(host::AsciiUpperText(where.path));
+      if (it != by_path_.end()) input = &it->second;
     }
     if (input == nullptr) return true;
     return Fail(error, exit_code::kConfig,
                 output + " would overwrite " + *input);
+  }
+
+  // The files judged by device and inode.
+  const std::map<std::pair<std::uint64_t, std::uint64_t>, std::string>&
+  by_file() const {
+    return by_file_;
   }
 
  private:
@@ -111,13 +121,22 @@ bool CheckBackups(host::Host& host, const Configuration& config,
                                      std::to_string(where.status.inode);
     if (!backed_up.insert(identity).second) continue;
     std::string backup, backup_path, err;
-    if (!ResolveBackup(host, list, where.path, &backup, &backup_path, &err)) {
+    bool settled = true;
+    if (!ResolveBackupWithoutListing(host, list, where.path, &backup,
+                                     &backup_path, &settled, &err) ||
+        (!settled && known_backups == nullptr &&
+         !ResolveBackup(host, list, where.path, &backup, &backup_path, &err))) {
       return Fail(error, exit_code::kConfig,
                   WithReason("Couldn't read " + BackupName(list), err));
     }
-    if (known_backups != nullptr) (*known_backups)[list] = backup_path;
-    // Its host path is known: a name looked for in every spelling may
-    // have cost a listing of a large directory.
+    if (known_backups != nullptr) {
+      known_backups->paths[list] = backup_path;
+      if (!settled) known_backups->unsettled.insert(list);
+    }
+    // Its host path is known: a name looked for in every spelling would
+    // cost a listing of a large directory. One that is there in neither
+    // common spelling is protected by its name (any spelling of it) until
+    // the maintenance knows.
     Where at_backup;
     at_backup.path = backup_path;
     if (!files->LookAt(backup, &at_backup, error) ||
@@ -164,6 +183,9 @@ bool CheckOutputsAreNotInputs(host::Host& host, const Configuration& config,
       return false;
     }
     files.Add(where, "the list " + *name);
+  }
+  if (known_backups != nullptr) {
+    known_backups->protected_files = files.by_file();
   }
   return true;
 }

@@ -20,7 +20,9 @@ struct Host;
 /// and inode, and by name (ignoring ASCII case) where they are not there
 /// yet. A name that cannot be examined fails with "Couldn't read " and the
 /// reason. known_backups, when given, receives the host path of each backup
-/// it resolved, for the maintenance (KnownBackups).
+/// and what the maintenance needs to judge a backup that is there in a
+/// spelling of its own, which only a listing of its directory shows
+/// (KnownBackups); without it such a backup is looked for here.
 bool CheckOutputsAreNotInputs(host::Host& host, const Configuration& config,
                               RunError* error,
                               KnownBackups* known_backups = nullptr);

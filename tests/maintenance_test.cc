@@ -272,8 +272,10 @@ TEST(Maintenance, SecondRunBacksUpTheFirstRunsList) {
 // lists its directory: that is done once, by the check before the run, and
 // the maintenance takes the path it found. A spelling that is there in
 // other letter case is the backup that is replaced.
-TEST(Maintenance, BackupIsLookedForOnceInEverySpelling) {
-  for (const char* existing : {"", "Files.Bak"}) {
+// A backup that is there neither as written nor in capitals is looked for
+// among the names of the area's own listing, not in a listing of its own.
+TEST(Maintenance, AreaDirectoryIsListedOnceWhateverTheBackupsSpelling) {
+  for (const char* existing : {"", "Files.Bak", "files.bak"}) {
     SCOPED_TRACE(existing);
     MemoryMailbox box;
     box.dry_run_too = false;  // its own check would list the directory too
@@ -285,8 +287,7 @@ TEST(Maintenance, BackupIsLookedForOnceInEverySpelling) {
     box.Write("VELDRIX.CFG", CrLf(AreaConfig({}, {})));
     box.host().directories_listed.clear();
     ASSERT_EQ(0, box.Run().exit_code);
-    // Once for the backup's spelling, once with each file's status.
-    EXPECT_EQ(2, std::count(box.host().directories_listed.begin(),
+    EXPECT_EQ(1, std::count(box.host().directories_listed.begin(),
                             box.host().directories_listed.end(),
                             box.Path("AREA")));
     const std::string backup = *existing != '\0' ? existing : "files.bak";

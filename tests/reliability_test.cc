@@ -505,4 +505,43 @@ TEST(Reliability, OutputsThatAreInputsEndTheRun) {
   }
 }
 
+// A backup that is there only in a spelling of its own is not known to the
+// check before the run, which would have to list the whole area directory
+// for it: a list of that name is refused by the name alone, before anything
+// is written, and the backup itself is judged when its area is reached, by
+// the listing the area takes anyway. A link to an input then ends the run
+// there; the input is untouched and no list is written.
+TEST(Reliability, BackupsInASpellingOfTheirOwnAreProtected) {
+  {
+    SCOPED_TRACE("a list named like the backup");
+    host::MemoryHost h;
+    BuildMailbox(h);
+    h.AddFile("/box/TOOLS/Files.Bak", "old backup");
+    h.AddFile("/box/VELDRIX.CFG",
+              ConfigWith("FLNAME=ALLFILES.TXT", "FLNAME=TOOLS\\FILES.BAK\r\n"));
+    const Snapshot before = Take(h);
+    EXPECT_EQ(3, RunProgram(h));
+    EXPECT_NE(std::string::npos,
+              h.console().find("Error: TOOLS\\FILES.BAK would overwrite the "
+                               "backup of TOOLS\\files.bbs!"))
+        << h.console();
+    EXPECT_TRUE(before == Take(h));
+  }
+  {
+    SCOPED_TRACE("the backup is a link to the configuration");
+    host::MemoryHost h;
+    BuildMailbox(h);
+    h.AddSymlink("/box/TOOLS/Files.Bak", "../VELDRIX.CFG");
+    EXPECT_EQ(3, RunProgram(h));
+    const std::string tail =
+        "Error: TOOLS\\files.bak would overwrite VELDRIX.CFG!\r\n";
+    ASSERT_GE(h.console().size(), tail.size()) << h.console();
+    EXPECT_EQ(tail, h.console().substr(h.console().size() - tail.size()));
+    EXPECT_EQ(kConfig, h.Contents("/box/VELDRIX.CFG"));
+    EXPECT_FALSE(h.Exists("/box/ALLFILES.TXT"));
+    // Judged when the area was reached: the area before it is done.
+    EXPECT_TRUE(h.Exists("/box/GAMES/files.bak"));
+  }
+}
+
 }  // namespace
