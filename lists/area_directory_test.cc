@@ -114,3 +114,33 @@ TEST(AreaDirectoryTest, CaselessLookupTakesTheExactNameFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file written into the directory after it was listed takes its place in
+// search order, or brings its entry up to date; the lookups see it, also
+// where the lookup keys are in an order of their own ("A" is "A." there,
+// after "A-B").
+TEST(AreaDirectoryTest, PutFileKeepsSearchOrderAndLookups) {
+  AreaDirectory directory;
+  directory.Assign(Listing({"A", "A-B", "FOO.ZIP"}));
+  directory.PutFile("files.bak", 7, host::LocalDateTime{});
+  directory.PutFile("A.B", 2, host::LocalDateTime{});
+  directory.PutFile("FOO.ZIP", 9, host::LocalDateTime{});
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < directory.size(); ++i) {
+    names.emplace_back(directory.Name(i));
+  }
+  EXPECT_EQ((std::vector<std::string>{"A", "A-B", "A.B", "files.bak",
+                                      "FOO.ZIP"}),
+            names);
+  for (const char* name : {"A", "A-B", "A.B", "FILES.BAK", "foo.zip"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(nullptr, directory.Find(name));
+  }
+  EXPECT_EQ(7u, directory.Find("FILES.BAK")->size);
+  EXPECT_EQ(9u, directory.Find("FOO.ZIP")->size);
+  EXPECT_EQ("files.bak", directory.Name(*directory.Find("F*.*")));
+}
+
+}  // namespace
