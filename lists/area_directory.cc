@@ -285,8 +285,9 @@ void AreaDirectory::Index(Charset charset, bool long_names) {
   }
 }
 
-std::size_t AreaDirectory::LowerBoundKey(std::string_view key) const {
-  std::size_t low = 0, high = files_.size();
+std::size_t AreaDirectory::LowerBoundKey(std::string_view key,
+                                         std::size_t low,
+                                         std::size_t high) const {
   while (low < high) {
     std::size_t mid = low + (high - low) / 2;
     if (CompareKey(Name(KeyOrder(mid)), key) < 0) {
@@ -296,6 +297,23 @@ std::size_t AreaDirectory::LowerBoundKey(std::string_view key) const {
     }
   }
   return low;
+}
+
+std::size_t AreaDirectory::LowerBoundKeyFrom(std::string_view key,
+                                             std::size_t from) const {
+  // Steps of 1, 2, 4, ... from there find the stretch that holds it: a name
+  // a few files on costs a few comparisons, one far away twice a search.
+  std::size_t low = from, high = files_.size(), step = 1;
+  while (step <= files_.size() - low) {
+    const std::size_t probe = low + step - 1;
+    if (CompareKey(Name(KeyOrder(probe)), key) >= 0) {
+      high = probe;
+      break;
+    }
+    low = probe + 1;
+    step *= 2;
+  }
+  return LowerBoundKey(key, low, high);
 }
 
 const AreaFile* AreaDirectory::Find(std::string_view name) {
@@ -319,17 +337,20 @@ const AreaFile* AreaDirectory::Find(std::string_view name) {
   }
   KeyOf(name, &key_);
   // Description lists mostly follow the directory's order: the file after
-  // the one found last is tried before the index is searched.
+  // the one found last is tried before the index is searched, and when the
+  // name lies beyond it, the search starts there.
+  std::size_t from = 0;
   if (next_rank_ < files_.size()) {
     const AreaFile& next = files_[KeyOrder(next_rank_)];
-    if (CompareKey(Name(next), key_) == 0) {
-      if (!next.key_repeats) {
-        ++next_rank_;
-        return &next;
-      }
+    const int order = CompareKey(Name(next), key_);
+    if (order == 0 && !next.key_repeats) {
+      ++next_rank_;
+      return &next;
     }
+    if (order < 0) from = next_rank_ + 1;
   }
-  std::size_t rank = LowerBoundKey(key_);
+  std::size_t rank = from > 0 ? LowerBoundKeyFrom(key_, from)
+                              : LowerBoundKey(key_, 0, files_.size());
   // After a name that is not there, the next one is likely the file that
   // stands where it would have been.
   next_rank_ = rank;
@@ -343,7 +364,8 @@ const AreaFile* AreaDirectory::Find(std::string_view name) {
 std::vector<std::size_t> AreaDirectory::SameKey(std::string_view name) {
   std::vector<std::size_t> same;
   KeyOf(name, &key_);
-  for (std::size_t rank = LowerBoundKey(key_); rank < files_.size(); ++rank) {
+  for (std::size_t rank = LowerBoundKey(key_, 0, files_.size());
+       rank < files_.size(); ++rank) {
     std::size_t at = KeyOrder(rank);
     if (CompareKey(Name(at), key_) != 0) break;
     same.push_back(at);
@@ -378,8 +400,8 @@ const AreaFile* AreaDirectory::FindPattern(std::string_view pattern,
   const std::string prefix =
       CharsetUpperText(charset_, std::string(pattern.substr(0, wild)));
   std::size_t first = files_.size();
-  for (std::size_t rank = LowerBoundKey(prefix); rank < files_.size();
-       ++rank) {
+  for (std::size_t rank = LowerBoundKey(prefix, 0, files_.size());
+       rank < files_.size(); ++rank) {
     std::size_t at = KeyOrder(rank);
     KeyOf(Name(at), &probe_);
     if (probe_.compare(0, prefix.size(), prefix) != 0) break;

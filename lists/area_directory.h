@@ -137,8 +137,13 @@ class AreaDirectory {
   std::size_t KeyOrder(std::size_t rank) const {
     return by_key_.empty() ? rank : by_key_[rank];
   }
-  // The first rank in key order whose key is not less than key.
-  std::size_t LowerBoundKey(std::string_view key) const;
+  // The first rank in key order within [low, high) whose key is not less
+  // than key (high when none is).
+  std::size_t LowerBoundKey(std::string_view key, std::size_t low,
+                            std::size_t high) const;
+  // The first in all ranks, when every rank before from is known to have a
+  // lesser key.
+  std::size_t LowerBoundKeyFrom(std::string_view key, std::size_t from) const;
   const AreaFile* FindPattern(std::string_view pattern, std::size_t wild);
 
   std::vector<AreaFile> files_;

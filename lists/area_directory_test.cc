@@ -4,6 +4,7 @@
 
 #include "host/memory_host.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,43 @@ TEST(AreaDirectoryTest, PutFileKeepsSearchOrderAndLookups) {
   EXPECT_EQ(7u, directory.Find("FILES.BAK")->size);
   EXPECT_EQ(9u, directory.Find("FOO.ZIP")->size);
   EXPECT_EQ("files.bak", directory.Name(*directory.Find("F*.*")));
+}
+
+}  // namespace
+
+namespace {
+
+// Lookups in any order find what a lookup on a fresh index finds: in the
+// listing's order with names missing between them (the search goes on from
+// the last file found), backwards, and jumping far ahead and back.
+TEST(AreaDirectoryTest, LookupsInAnyOrderFindTheSameFiles) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 1000; i += 3) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%04d.ZIP", i);
+    names.push_back(name);
+  }
+  AreaDirectory directory;
+  directory.Assign(Listing(names));
+  std::vector<int> ahead, back, jumps;
+  for (int i = 0; i < 1000; ++i) ahead.push_back(i);
+  for (int i = 999; i >= 0; --i) back.push_back(i);
+  for (int i = 0; i < 500; ++i) jumps.push_back(i % 2 == 0 ? i : 999 - i);
+  for (const auto* order : {&ahead, &back, &jumps}) {
+    for (int i : *order) {
+      char name[16];
+      std::snprintf(name, sizeof name, "f%04d.zip", i);
+      SCOPED_TRACE(name);
+      const AreaFile* found = directory.Find(name);
+      if (i % 3 != 0) {
+        EXPECT_EQ(nullptr, found);
+      } else {
+        ASSERT_NE(nullptr, found);
+        EXPECT_EQ(names[static_cast<std::size_t>(i / 3)],
+                  directory.Name(*found));
+      }
+    }
+  }
 }
 
 }  // namespace
