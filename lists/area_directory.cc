@@ -155,8 +155,34 @@ void AreaDirectory::PutFile(std::string_view name, std::uint64_t size,
     at->SetModified(modified);
     return;
   }
-  files_.insert(at, added);
-  Index(charset_, long_names_);
+  const auto rank = static_cast<std::size_t>(files_.insert(at, added) -
+                                            files_.begin());
+  // Most listings are in key order as they are: then only the neighbours
+  // are looked at, not every name again.
+  if (long_names_ || !by_key_.empty() || !FitsKeyOrder(rank)) {
+    Index(charset_, long_names_);
+    return;
+  }
+  pattern_hits_.clear();  // they point into the listing
+  next_rank_ = 0;
+}
+
+bool AreaDirectory::FitsKeyOrder(std::size_t at) {
+  std::string key, other;
+  KeyOf(Name(at), &key);
+  bool repeats = false;
+  if (at > 0) {
+    KeyOf(Name(at - 1), &other);
+    if (key < other) return false;
+    repeats = key == other;
+  }
+  if (at + 1 < files_.size()) {
+    KeyOf(Name(at + 1), &other);
+    if (other < key) return false;
+    files_[at + 1].key_repeats = other == key;
+  }
+  files_[at].key_repeats = repeats;
+  return true;
 }
 
 void AreaDirectory::KeepNamesInOrder() {

@@ -126,6 +126,10 @@ class AreaDirectory {
   void Add(std::string_view name, std::uint64_t size,
            const host::LocalDateTime& modified);
   void Index(Charset charset, bool long_names);
+  // True when the file at rank at, just put in, keeps the search order the
+  // key order (marking the keys it repeats); false when the index must be
+  // made anew.
+  bool FitsKeyOrder(std::size_t at);
   // a before b in search order.
   bool Precedes(const AreaFile& a, const AreaFile& b) const;
   // Stores the names in the order of files_.

@@ -142,6 +142,20 @@ TEST(AreaDirectoryTest, PutFileKeepsSearchOrderAndLookups) {
   EXPECT_EQ(7u, directory.Find("FILES.BAK")->size);
   EXPECT_EQ(9u, directory.Find("FOO.ZIP")->size);
   EXPECT_EQ("files.bak", directory.Name(*directory.Find("F*.*")));
+
+  // Keys in search order: a name spelled like one there comes after it and
+  // is not the one found; a name that breaks the key order is found too.
+  AreaDirectory ordered;
+  ordered.Assign(Listing({"A-B", "BAR.ZIP", "FOO.ZIP"}));
+  ordered.PutFile("foo.zip", 5, host::LocalDateTime{});
+  ordered.PutFile("CAT.ZIP", 3, host::LocalDateTime{});
+  EXPECT_EQ("FOO.ZIP", ordered.Name(*ordered.Find("Foo.Zip")));
+  EXPECT_EQ(3u, ordered.Find("cat.zip")->size);
+  ordered.PutFile("A", 1, host::LocalDateTime{});
+  ASSERT_NE(nullptr, ordered.Find("a"));
+  EXPECT_EQ("A", ordered.Name(*ordered.Find("a")));
+  EXPECT_EQ("A-B", ordered.Name(*ordered.Find("A-B")));
+  EXPECT_EQ("FOO.ZIP", ordered.Name(*ordered.Find("FOO.ZIP")));
 }
 
 }  // namespace
