@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
-#include <sys/uio.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,8 +31,13 @@ namespace host {
 
 namespace {
 
-// Output is gathered to this size before it goes to the disk.
-constexpr std::size_t kWriteBufferBytes = 64 * 1024;
+// Output goes to a file in whole blocks of this size, each at an offset
+// that is a multiple of it: the page cache then holds the file in large
+// pieces, which costs the kernel much less per byte than pieces of the odd
+// sizes the program makes them in (more than the copy into the block).
+constexpr std::size_t kWriteBlockBytes = 256 * 1024;
+// A file read whole grows its buffer by this much past the size it had.
+constexpr std::size_t kReadGrowBytes = 64 * 1024;
 constexpr std::uint64_t kStartWriteBytes = 4 * 1024 * 1024;
 
 LocalDateTime FromParts(const struct tm& parts) {
@@ -142,31 +146,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(done);
   }
   return true;
-}
-
-// first and then second in one system call where the system takes them
-// whole: a buffer and the piece that overflows it go out without a copy.
-bool WriteAllTwo(int fd, std::string_view first, std::string_view second) {
-  while (!first.empty()) {
-    struct iovec parts[2] = {
-        {const_cast<char*>(first.data()), first.size()},
-        {const_cast<char*>(second.data()), second.size()},
-    };
-    ssize_t done = writev(fd, parts, second.empty() ? 1 : 2);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    std::size_t taken = static_cast<std::size_t>(done);
-    if (taken < first.size()) {
-      first.remove_prefix(taken);
-      continue;
-    }
-    taken -= first.size();
-    first = {};
-    second.remove_prefix(taken);
-  }
-  return WriteAll(fd, second.data(), second.size());
 }
 
 // Opens without blocking (a fifo without a reader would hang the run), then
@@ -485,7 +464,7 @@ ReadStatus PosixHost::ReadFileRange(const std::string& path,
   // The file may have grown since fstat: read up to max_bytes all the same.
   while (error == 0 && done < max_bytes) {
     if (done == contents->size()) {
-      contents->resize(std::min(max_bytes, done + kWriteBufferBytes));
+      contents->resize(std::min(max_bytes, done + kReadGrowBytes));
     }
     ssize_t got = pread(fd, contents->data() + done, contents->size() - done,
                         static_cast<off_t>(offset + done));
@@ -563,12 +542,12 @@ FileHandle PosixHost::OpenForWriting(const std::string& path, OpenMode mode) {
   return AddFile(fd);
 }
 
-bool PosixHost::Flush(OpenFile* file, std::string_view more) {
-  if (file->error == 0 && (!file->buffer.empty() || !more.empty())) {
-    if (!WriteAllTwo(file->fd, file->buffer, more)) {
+bool PosixHost::Flush(OpenFile* file) {
+  if (file->error == 0 && !file->buffer.empty()) {
+    if (!WriteAll(file->fd, file->buffer.data(), file->buffer.size())) {
       file->error = errno != 0 ? errno : EIO;
     } else {
-      file->written += file->buffer.size() + more.size();
+      file->written += file->buffer.size();
     }
   }
   // A large file is sent on to the disk while the rest is still being made,
@@ -588,13 +567,16 @@ bool PosixHost::Write(FileHandle file, std::string_view data) {
   auto it = files_.find(file);
   if (it == files_.end() || it->second.error != 0) return false;
   OpenFile& open_file = it->second;
-  if (open_file.buffer.size() + data.size() < kWriteBufferBytes) {
-    open_file.buffer.append(data);
-    return true;
+  while (!data.empty()) {
+    const std::size_t take =
+        std::min(kWriteBlockBytes - open_file.buffer.size(), data.size());
+    open_file.buffer.append(data.substr(0, take));
+    data.remove_prefix(take);
+    if (open_file.buffer.size() == kWriteBlockBytes && !Flush(&open_file)) {
+      return false;
+    }
   }
-  // The piece that fills the buffer goes out with it from where it lies: a
-  // large piece is not copied.
-  return Flush(&open_file, data);
+  return true;
 }
 
 bool PosixHost::Close(FileHandle file) {

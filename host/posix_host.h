@@ -74,8 +74,8 @@ class PosixHost : public Host {
     std::uint64_t written = 0;  // bytes handed to the system so far
     std::uint64_t started = 0;  // of those, the bytes sent on to the disk
   };
-  // Writes the buffer and then more (not buffered), and empties the buffer.
-  bool Flush(OpenFile* file, std::string_view more = {});
+  // Writes the buffer and empties it.
+  bool Flush(OpenFile* file);
   FileHandle AddFile(int fd);
   std::map<FileHandle, OpenFile> files_;
   FileHandle next_handle_ = 1;

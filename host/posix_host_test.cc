@@ -454,6 +454,19 @@ TEST_F(PosixHostTest, WritingBuffersUntilClose) {
   EXPECT_TRUE(host.Close(out));
   EXPECT_EQ("line\r\n" + big, Slurp(At("OUT")));
 
+  // Pieces of every size around the blocks the file is written in: every
+  // byte once, in order.
+  out = host.OpenForWriting(At("OUT"), OpenMode::kTruncate);
+  std::string expected;
+  for (std::size_t size : {1u, 300000u, 262143u, 1u, 700000u, 5u, 262144u}) {
+    std::string piece(size, static_cast<char>('a' + expected.size() % 26));
+    piece.back() = '|';
+    EXPECT_TRUE(host.Write(out, piece));
+    expected += piece;
+  }
+  EXPECT_TRUE(host.Close(out));
+  EXPECT_EQ(expected, Slurp(At("OUT")));
+
   out = host.OpenForWriting(At("OUT"), OpenMode::kTruncate);
   EXPECT_TRUE(host.Close(out));
   EXPECT_EQ("", Slurp(At("OUT")));
