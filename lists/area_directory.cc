@@ -168,21 +168,33 @@ void AreaDirectory::PutFile(std::string_view name, std::uint64_t size,
 }
 
 bool AreaDirectory::FitsKeyOrder(std::size_t at) {
-  std::string key, other;
-  KeyOf(Name(at), &key);
-  bool repeats = false;
-  if (at > 0) {
-    KeyOf(Name(at - 1), &other);
-    if (key < other) return false;
-    repeats = key == other;
-  }
-  if (at + 1 < files_.size()) {
-    KeyOf(Name(at + 1), &other);
-    if (other < key) return false;
-    files_[at + 1].key_repeats = other == key;
-  }
-  files_[at].key_repeats = repeats;
+  const int before = at > 0 ? CompareKeys(Name(at - 1), Name(at)) : -1;
+  const int after =
+      at + 1 < files_.size() ? CompareKeys(Name(at), Name(at + 1)) : -1;
+  if (before > 0 || after > 0) return false;
+  files_[at].key_repeats = before == 0;
+  if (at + 1 < files_.size()) files_[at + 1].key_repeats = after == 0;
   return true;
+}
+
+int AreaDirectory::CompareKeys(std::string_view a, std::string_view b) const {
+  // As the keys compare as strings, without making them: byte by byte in
+  // unsigned order, a name's key ending in the "." that a DOS name without
+  // one gets.
+  const std::size_t a_size =
+      a.size() + (long_names_ || a.find('.') != std::string_view::npos ? 0 : 1);
+  const std::size_t b_size =
+      b.size() + (long_names_ || b.find('.') != std::string_view::npos ? 0 : 1);
+  const std::size_t common = std::min(a_size, b_size);
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(
+        i < a.size() ? CharsetUpCase(charset_, a[i]) : '.');
+    const auto y = static_cast<unsigned char>(
+        i < b.size() ? CharsetUpCase(charset_, b[i]) : '.');
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a_size == b_size) return 0;
+  return a_size < b_size ? -1 : 1;
 }
 
 void AreaDirectory::KeepNamesInOrder() {
@@ -274,12 +286,12 @@ void AreaDirectory::Index(Charset charset, bool long_names) {
   // Most directories have their keys in search order already: then the
   // search order is the key order, and no second order is kept.
   bool in_order = true;
-  std::string key, previous;
-  for (std::size_t i = 0; i < files_.size() && in_order; ++i) {
-    KeyOf(Name(i), &key);
-    if (i > 0 && key < previous) in_order = false;
-    files_[i].key_repeats = i > 0 && key == previous;
-    previous.swap(key);
+  std::string key;
+  if (!files_.empty()) files_[0].key_repeats = false;
+  for (std::size_t i = 1; i < files_.size() && in_order; ++i) {
+    const int order = CompareKeys(Name(i - 1), Name(i));
+    in_order = order <= 0;
+    files_[i].key_repeats = order == 0;
   }
   if (!in_order) {
     std::vector<std::pair<std::string, std::uint32_t>> keyed;

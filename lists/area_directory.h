@@ -130,6 +130,8 @@ class AreaDirectory {
   // key order (marking the keys it repeats); false when the index must be
   // made anew.
   bool FitsKeyOrder(std::size_t at);
+  // The lookup key of a compared with that of b (<0, 0, >0).
+  int CompareKeys(std::string_view a, std::string_view b) const;
   // a before b in search order.
   bool Precedes(const AreaFile& a, const AreaFile& b) const;
   // Stores the names in the order of files_.
