@@ -80,10 +80,6 @@ bool SpellingWithoutListing(Host& host, const std::string& dir,
   return true;
 }
 
-namespace {
-
-}  // namespace
-
 std::string JoinHostPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;

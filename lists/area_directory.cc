@@ -286,7 +286,6 @@ void AreaDirectory::Index(Charset charset, bool long_names) {
   // Most directories have their keys in search order already: then the
   // search order is the key order, and no second order is kept.
   bool in_order = true;
-  std::string key;
   if (!files_.empty()) files_[0].key_repeats = false;
   for (std::size_t i = 1; i < files_.size() && in_order; ++i) {
     const int order = CompareKeys(Name(i - 1), Name(i));
@@ -294,6 +293,7 @@ void AreaDirectory::Index(Charset charset, bool long_names) {
     files_[i].key_repeats = order == 0;
   }
   if (!in_order) {
+    std::string key;
     std::vector<std::pair<std::string, std::uint32_t>> keyed;
     keyed.reserve(files_.size());
     for (std::size_t i = 0; i < files_.size(); ++i) {

@@ -182,23 +182,31 @@ bool BackUpAndList(host::Host& h, const SettingsBlock& area,
     *whole = "\r\n";
     return ListAreaDirectory(h, area, directory, error);
   }
-  std::string backup = BackupName(list), backup_path, area_path;
-  const auto known = known_backups ? known_backups->paths.find(list)
-                                   : std::map<std::string, std::string>::const_iterator();
+  std::string backup = BackupName(list), backup_path;
+  const auto known = known_backups
+                         ? known_backups->paths.find(list)
+                         : std::map<std::string, std::string>::const_iterator();
   const bool is_known = known_backups && known != known_backups->paths.end();
+  if (is_known) {
+    backup_path = known->second;
+  } else if (!ResolveBackup(h, list, list_path, &backup, &backup_path, &err)) {
+    return ListFailure(error, "Couldn't make backup of " + list, err);
+  }
+  // A backup in neither common spelling that lies in the area directory is
+  // looked for in the area's listing, which is then taken first.
+  const std::string dir = JoinedDirectory(list_path);
+  std::optional<host::SpellingSearch> spelling;
   if (is_known && known_backups->unsettled.count(list) != 0) {
+    std::string area_path;
     if (!host::HostPath(h, area.AREADIR, &area_path, &err)) {
       return ListFailure(error, "Couldn't read " + area.AREADIR, err);
     }
+    if (area_path == dir) spelling.emplace(host::LastComponent(backup));
   }
-  const std::string dir = JoinedDirectory(list_path);
-  if (is_known && known_backups->unsettled.count(list) != 0 &&
-      area_path == dir) {
-    host::SpellingSearch spelling(host::LastComponent(backup));
-    if (!ListAreaDirectory(h, area, directory, error, &spelling)) return false;
-    backup_path = known->second;
-    if (spelling.found()) {
-      backup_path = host::JoinHostPath(dir, spelling.spelling());
+  if (spelling) {
+    if (!ListAreaDirectory(h, area, directory, error, &*spelling)) return false;
+    if (spelling->found()) {
+      backup_path = host::JoinHostPath(dir, spelling->spelling());
       if (backup_path == list_path &&
           !ResolveBackup(h, list, list_path, &backup, &backup_path, &err)) {
         return ListFailure(error, "Couldn't make backup of " + list, err);
@@ -207,20 +215,13 @@ bool BackUpAndList(host::Host& h, const SettingsBlock& area,
         return false;
       }
     }
-    if (!CopyToBackup(h, list_path, backup_path, whole, &err)) {
-      return ListFailure(error, "Couldn't make backup of " + list, err);
-    }
-    return PutWrittenFile(h, area, backup, backup_path, directory, error);
-  }
-  if (is_known) {
-    backup_path = known->second;
-  } else if (!ResolveBackup(h, list, list_path, &backup, &backup_path, &err)) {
-    return ListFailure(error, "Couldn't make backup of " + list, err);
   }
   if (!CopyToBackup(h, list_path, backup_path, whole, &err)) {
     return ListFailure(error, "Couldn't make backup of " + list, err);
   }
-  return ListAreaDirectory(h, area, directory, error);
+  return spelling ? PutWrittenFile(h, area, backup, backup_path, directory,
+                                   error)
+                  : ListAreaDirectory(h, area, directory, error);
 }
 
 /// The upper-cased head (first twelve characters) of a line or a name, kept

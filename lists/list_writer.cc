@@ -135,8 +135,8 @@ bool WriteWrappedLine(ListRun& list_run, const SettingsBlock& settings,
 
 namespace {
 
-// Gathered lines are handed over once they fill this much: one write per
-// file of a piece large enough to go out without a copy.
+// Gathered lines are handed over once they fill this much: one call per
+// file for many lines.
 constexpr std::size_t kGatheredBytes = 64 * 1024;
 
 // A piece of an entry line, expanded (entry lines show no counts) and in

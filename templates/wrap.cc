@@ -7,38 +7,6 @@ int EntryIndent(const SettingsBlock& settings) {
   return settings.BYTESWIDTH + 24;
 }
 
-namespace {
-
-// The bytes of the first count characters of line from byte at on.
-std::size_t PrefixBytesFrom(Charset charset, const std::string& line,
-                            std::size_t at, std::size_t count) {
-  const std::size_t left = line.size() - at;
-  if (charset != Charset::kUtf8) return count < left ? count : left;
-  std::size_t end = at;
-  for (std::size_t taken = 0; taken < count && end < line.size(); ++taken) {
-    end += CharBytesAt(charset, line, end);
-  }
-  return end - at;
-}
-
-// The length of the piece of at most width characters that begins at byte
-// at, as CutPiece (util/charset.h) cuts it.
-std::size_t PieceBytes(Charset charset, const std::string& line,
-                       std::size_t at, int width) {
-  // A width below 1 would take nothing and never finish a line.
-  const std::size_t w = width < 1 ? 1 : static_cast<std::size_t>(width);
-  const std::size_t cut = PrefixBytesFrom(charset, line, at, w);
-  if (at + cut == line.size()) return cut;
-  // The character just after the width is not looked at; a space byte is
-  // never part of a multi-byte character.
-  for (std::size_t i = at + cut; i > at; --i) {
-    if (line[i - 1] == ' ') return i - at;
-  }
-  return cut;
-}
-
-}  // namespace
-
 WrapCursor StartWrap(const std::string& line, const SettingsBlock& settings,
                      int indent, Charset charset) {
   WrapCursor cursor;

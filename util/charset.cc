@@ -174,15 +174,22 @@ std::size_t CharBytesAt(Charset charset, const std::string& text,
 
 std::size_t PrefixBytes(Charset charset, const std::string& text,
                         std::size_t count, std::size_t* chars) {
+  return PrefixBytesAt(charset, text, 0, count, chars);
+}
+
+std::size_t PrefixBytesAt(Charset charset, const std::string& text,
+                          std::size_t at, std::size_t count,
+                          std::size_t* chars) {
+  const std::size_t left = at < text.size() ? text.size() - at : 0;
   std::size_t bytes = 0;
   std::size_t taken = 0;
   if (charset != Charset::kUtf8) {
-    bytes = taken = count < text.size() ? count : text.size();
+    bytes = taken = count < left ? count : left;
   } else {
     const char* data = text.data();
     const std::size_t size = text.size();
-    while (taken < count && bytes < size) {
-      std::size_t length = Utf8SequenceAt(data, size, bytes);
+    while (taken < count && at + bytes < size) {
+      std::size_t length = Utf8SequenceAt(data, size, at + bytes);
       // A byte that starts no character is a character of its own.
       bytes += length == 0 ? 1 : length;
       ++taken;
@@ -250,23 +257,25 @@ std::string CutShort(Charset charset, std::string text) {
 }
 
 std::string CutPiece(Charset charset, std::string* text, int width) {
-  // A width below 1 would take nothing and never finish a line.
-  std::size_t w = width < 1 ? 1 : static_cast<std::size_t>(width);
-  std::size_t cut = PrefixBytes(charset, *text, w);
-  if (cut == text->size()) {
-    std::string piece;
-    piece.swap(*text);
-    return piece;
-  }
-  // The character just after the width is not looked at: a word ending
-  // exactly at the width goes to the next piece. A space byte is never part
-  // of a multi-byte character, so the search may run over bytes.
-  std::size_t length = cut;
-  std::size_t space = text->rfind(' ', cut - 1);
-  if (space != std::string::npos) length = space + 1;
+  const std::size_t length = PieceBytes(charset, *text, 0, width);
   std::string piece = text->substr(0, length);
   text->erase(0, length);
   return piece;
+}
+
+std::size_t PieceBytes(Charset charset, const std::string& text,
+                       std::size_t at, int width) {
+  // A width below 1 would take nothing and never finish a line.
+  const std::size_t w = width < 1 ? 1 : static_cast<std::size_t>(width);
+  const std::size_t cut = PrefixBytesAt(charset, text, at, w);
+  if (at + cut >= text.size()) return cut;
+  // The character just after the width is not looked at: a word ending
+  // exactly at the width goes to the next piece. A space byte is never part
+  // of a multi-byte character, so the search may run over bytes.
+  for (std::size_t i = at + cut; i > at; --i) {
+    if (text[i - 1] == ' ') return i - at;
+  }
+  return cut;
 }
 
 const BoxChars& BoxCharsOf(Charset charset) {

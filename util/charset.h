@@ -52,6 +52,11 @@ std::size_t TextWidth(Charset charset, const std::string& text);
 std::size_t PrefixBytes(Charset charset, const std::string& text,
                         std::size_t count, std::size_t* chars = nullptr);
 
+/// PrefixBytes of the text from byte at on.
+std::size_t PrefixBytesAt(Charset charset, const std::string& text,
+                          std::size_t at, std::size_t count,
+                          std::size_t* chars = nullptr);
+
 /// text cut to its first count characters.
 std::string CutToWidth(Charset charset, const std::string& text,
                        std::size_t count);
@@ -75,6 +80,11 @@ std::string CutShort(Charset charset, std::string text);
 /// front of text: up to and including the last space within width, else a
 /// hard cut; a text not longer than width is taken whole.
 std::string CutPiece(Charset charset, std::string* text, int width);
+
+/// The length in bytes of the piece that CutPiece would take from the text
+/// that begins at byte at, without cutting anything.
+std::size_t PieceBytes(Charset charset, const std::string& text,
+                       std::size_t at, int width);
 
 /// The double-line box-drawing characters of a character set, each one
 /// character (one byte in the code pages, three in UTF-8).
